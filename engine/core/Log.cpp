@@ -1,0 +1,105 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+
+#include "engine/core/Object.h"
+#include "engine/core/TypeName.h"
+
+namespace blush {
+
+std::string_view LogTypeName(LogType type) {
+    switch (type) {
+        case LogType::Info: return "info";
+        case LogType::Warning: return "warning";
+        case LogType::Error: return "error";
+        case LogType::Exception: return "exception";
+    }
+    return "info";
+}
+
+Logger::Logger()
+    : _owner(std::this_thread::get_id()), _listeners(std::make_shared<Listeners>()), _echo(stderr) {}
+
+Logger::~Logger() = default;
+
+void Logger::Info(std::string_view text, const Object* context) {
+    Write(LogType::Info, text, {}, context);
+}
+
+void Logger::Warning(std::string_view text, const Object* context) {
+    Write(LogType::Warning, text, {}, context);
+}
+
+void Logger::Error(std::string_view text, const Object* context) {
+    Write(LogType::Error, text, {}, context);
+}
+
+void Logger::Exception(const std::exception& error, std::string_view where, const Object* context) {
+    std::string text = TypeName(typeid(error));
+    text += ": ";
+    text += error.what();
+    std::string stack = "at ";
+    stack += where;
+    Write(LogType::Exception, text, stack, context);
+}
+
+void Logger::Write(LogType type, std::string_view text, std::string_view stackTrace,
+                   const Object* context) {
+    LogMessage message{type, std::string(text), std::string(stackTrace),
+                       context ? context->Name() : std::string()};
+    Echo(message);
+    if (OnOwnerThread()) {
+        Deliver(message);
+    } else {
+        std::lock_guard lock(_pendingMutex);
+        _pending.push_back(std::move(message));
+    }
+}
+
+Subscription Logger::AddListener(Listener listener) {
+    const std::uint64_t id = _listeners->nextId++;
+    _listeners->entries.push_back({id, std::make_shared<Listener>(std::move(listener))});
+    std::weak_ptr<Listeners> weak = _listeners;
+    return Subscription([weak, id] {
+        if (auto listeners = weak.lock()) {
+            std::erase_if(listeners->entries, [id](const Entry& e) { return e.id == id; });
+        }
+    });
+}
+
+void Logger::DeliverPending() {
+    std::vector<LogMessage> pending;
+    {
+        std::lock_guard lock(_pendingMutex);
+        pending.swap(_pending);
+    }
+    for (const LogMessage& message : pending) Deliver(message);
+}
+
+void Logger::Deliver(const LogMessage& message) {
+    // A copy, so that listeners may add or remove listeners while the line is delivered.
+    const std::vector<Entry> entries = _listeners->entries;
+    for (const Entry& entry : entries) {
+        try {
+            (*entry.listener)(message);
+        } catch (const std::exception& error) {
+            // A failing listener must not feed the log back into itself.
+            std::lock_guard lock(_echoMutex);
+            if (_echo) std::fprintf(_echo, "[exception] log listener failed: %s\n", error.what());
+        }
+    }
+}
+
+void Logger::Echo(const LogMessage& message) {
+    if (!_echo || message.type < _echoLevel) return;
+    std::lock_guard lock(_echoMutex);
+    const std::string_view name = LogTypeName(message.type);
+    std::fprintf(_echo, "[%.*s] %s", static_cast<int>(name.size()), name.data(), message.text.c_str());
+    if (!message.context.empty()) std::fprintf(_echo, " (%s)", message.context.c_str());
+    std::fputc('\n', _echo);
+    if (!message.stackTrace.empty() && message.type >= LogType::Error) {
+        std::fprintf(_echo, "  %s\n", message.stackTrace.c_str());
+    }
+}
+
+}  // namespace blush
