@@ -1,0 +1,269 @@
+#include "engine/platform/DataFolder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/core/Log.h"
+
+namespace blush {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ErrnoText(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
+
+// The name as it can be shown in a log line: control bytes (NUL included) as \xNN.
+std::string Printable(std::string_view text) {
+    std::string shown = "'";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            shown += escaped;
+        } else {
+            shown += c;
+        }
+    }
+    shown += '\'';
+    return shown;
+}
+
+// Why a name may not be used, or empty when it may. Only the text is checked here.
+std::string_view NameProblem(std::string_view name) {
+    if (name.empty())
+        return "the name is empty";
+    if (name.find('\0') != std::string_view::npos)
+        return "the name contains a NUL byte";
+    if (name.front() == '/')
+        return "the name is an absolute path";
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        const std::string_view part = name.substr(start, end - start);
+        if (part.empty())
+            return "the name has an empty part";
+        if (part == "." || part == "..")
+            return "the name has a '.' or '..' part";
+        start = end + 1;
+    }
+    return {};
+}
+
+// Whether `inner` is `outer` or lies below it (both canonical).
+bool IsWithin(const fs::path& inner, const fs::path& outer) {
+    auto innerPart = inner.begin();
+    for (auto outerPart = outer.begin(); outerPart != outer.end(); ++outerPart, ++innerPart) {
+        if (outerPart->empty())
+            continue;  // the trailing empty part of "dir/"
+        if (innerPart == inner.end() || *innerPart != *outerPart)
+            return false;
+    }
+    return true;
+}
+
+// Writes all of the text, retrying short writes and interruptions. Returns 0 or an errno value.
+int WriteFully(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+}  // namespace
+
+DataFolder::DataFolder(Logger& log, std::filesystem::path root) : _log(log) {
+    std::error_code error;
+    _root = fs::absolute(root, error);
+    if (error)
+        _root = std::move(root);
+    fs::create_directories(_root, error);
+    if (error || !fs::is_directory(_root, error)) {
+        _log.Error("DataFolder: expected a folder at " + Printable(_root.string()) +
+                   " that can be created: " +
+                   (error ? error.message() : std::string("something else is there")));
+    }
+}
+
+std::optional<std::filesystem::path> DataFolder::Resolve(std::string_view name) const {
+    std::string_view problem = NameProblem(name);
+    fs::path path = _root / fs::path(name);
+    if (problem.empty()) {
+        // A symbolic link inside the folder must not lead out of it.
+        std::error_code error;
+        const fs::path realRoot = fs::weakly_canonical(_root, error);
+        const fs::path realPath = error ? fs::path() : fs::weakly_canonical(path, error);
+        if (error) {
+            problem = "the path cannot be followed";
+        } else if (!IsWithin(realPath, realRoot)) {
+            problem = "the name leads out of the folder";
+        }
+    }
+    if (!problem.empty()) {
+        _log.Error("DataFolder: refused the name " + Printable(name) + " (" + std::string(problem) +
+                   "); expected a relative path inside " + Printable(_root.string()));
+        return std::nullopt;
+    }
+    return path;
+}
+
+std::optional<std::string> DataFolder::ReadAllText(std::string_view name) const {
+    const auto path = Resolve(name);
+    if (!path)
+        return std::nullopt;
+    const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return std::nullopt;
+        _log.Error("DataFolder: could not open " + Printable(path->string()) +
+                   " for reading: " + ErrnoText(errno));
+        return std::nullopt;
+    }
+    std::string text;
+    int failure = 0;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        failure = errno;
+    } else if (!S_ISREG(info.st_mode)) {
+        failure = EISDIR;
+    } else {
+        text.reserve(static_cast<std::size_t>(info.st_size));
+        char buffer[16384];
+        for (;;) {
+            const ssize_t count = ::read(fd, buffer, sizeof buffer);
+            if (count == 0)
+                break;
+            if (count < 0) {
+                if (errno == EINTR)
+                    continue;
+                failure = errno;
+                break;
+            }
+            text.append(buffer, static_cast<std::size_t>(count));
+        }
+    }
+    ::close(fd);
+    if (failure != 0) {
+        _log.Error("DataFolder: could not read " + Printable(path->string()) +
+                   " as a file: " + ErrnoText(failure));
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool DataFolder::WriteAllText(std::string_view name, std::string_view text) {
+    const auto path = Resolve(name);
+    if (!path)
+        return false;
+    const fs::path folder = path->parent_path();
+    std::error_code folderError;
+    fs::create_directories(folder, folderError);
+
+    std::string temporaryName = ".";
+    temporaryName += path->filename().string();
+    temporaryName += ".tmp.XXXXXX";
+    std::string temporary = (folder / temporaryName).string();
+    const int fd = folderError ? -1 : ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        const std::string reason = folderError ? folderError.message() : ErrnoText(errno);
+        _log.Error("DataFolder: could not write " + Printable(path->string()) +
+                   ": no temporary file in its folder: " + reason);
+        return false;
+    }
+    std::string_view step = "write";
+    int failure = WriteFully(fd, text);
+    if (failure == 0 && ::fsync(fd) != 0) {
+        failure = errno;
+        step = "flush";
+    }
+    if (::close(fd) != 0 && failure == 0) {
+        failure = errno;
+        step = "close";
+    }
+    if (failure == 0 && ::rename(temporary.c_str(), path->c_str()) != 0) {
+        failure = errno;
+        step = "rename";
+    }
+    if (failure != 0) {
+        ::unlink(temporary.c_str());
+        _log.Error("DataFolder: could not write " + Printable(path->string()) + " (" +
+                   std::string(step) + " failed: " + ErrnoText(failure) +
+                   "); the old file is kept");
+        return false;
+    }
+    // Makes the rename itself durable; the new file is complete either way.
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+    return true;
+}
+
+bool DataFolder::Exists(std::string_view name) const {
+    const auto path = Resolve(name);
+    std::error_code error;
+    return path && fs::is_regular_file(*path, error);
+}
+
+bool DataFolder::Delete(std::string_view name) {
+    const auto path = Resolve(name);
+    if (!path)
+        return false;
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(*path, error);
+    if (!fs::exists(status))
+        return false;
+    if (fs::is_directory(status)) {
+        _log.Error("DataFolder: expected a file to delete at " + Printable(path->string()) +
+                   ", found a folder; it is kept");
+        return false;
+    }
+    if (!fs::remove(*path, error)) {
+        _log.Error("DataFolder: could not delete " + Printable(path->string()) + ": " +
+                   error.message());
+        return false;
+    }
+    return true;
+}
+
+std::filesystem::path DataFolder::DefaultRoot(std::string_view appIdentifier) {
+    const fs::path id{std::string(appIdentifier)};
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
+        return fs::path(xdg) / id;
+    }
+    std::string home;
+    if (const char* variable = std::getenv("HOME"); variable != nullptr && variable[0] != '\0') {
+        home = variable;
+    } else {
+        passwd entry{};
+        passwd* found = nullptr;
+        std::vector<char> buffer(16384);
+        if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+            found != nullptr && found->pw_dir != nullptr) {
+            home = found->pw_dir;
+        }
+    }
+    return fs::path(home) / ".local" / "share" / id;
+}
+
+}  // namespace blush

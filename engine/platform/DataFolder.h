@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace blush {
+
+class Logger;
+
+// The persistent data folder: whole files by name, kept across runs.
+//
+// A name is a relative path inside the folder ("progress.json", "saves/slot1.json"). A name that
+// is empty, absolute, contains a NUL, a "." or ".." part, ends in '/', or leads out of the
+// folder through a symbolic link is refused: the call logs an error and fails safely. Texts are
+// bytes: any content, NUL bytes included, is stored as given.
+class DataFolder {
+public:
+    // Creates the folder (and its parents) when missing; logs an error when it cannot.
+    DataFolder(Logger& log, std::filesystem::path root);
+
+    const std::filesystem::path& Root() const { return _root; }
+
+    // The whole file; nullopt without an error line when it does not exist, nullopt with one
+    // when it exists but cannot be read or the name is refused.
+    std::optional<std::string> ReadAllText(std::string_view name) const;
+    // Replaces the file as a whole: writes a temporary file beside it, flushes it to the disk and
+    // renames it over the target, so a crash leaves the old file or the new one, never a part.
+    // Creates missing subfolders. False with an error line on failure.
+    bool WriteAllText(std::string_view name, std::string_view text);
+    // Whether a regular file of that name exists (false for a refused name).
+    bool Exists(std::string_view name) const;
+    // True when a file was removed; false when there was none (no error line) or on failure.
+    bool Delete(std::string_view name);
+    // The checked path inside the folder; nullopt with an error line for a refused name.
+    std::optional<std::filesystem::path> Resolve(std::string_view name) const;
+
+    // $XDG_DATA_HOME/<appIdentifier> when that variable is an absolute path, otherwise
+    // ~/.local/share/<appIdentifier>.
+    static std::filesystem::path DefaultRoot(std::string_view appIdentifier);
+
+private:
+    Logger& _log;
+    std::filesystem::path _root;
+};
+
+}  // namespace blush
