@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonFields.h"
 #include "engine/core/Transform.h"
 
 namespace blush {
@@ -55,8 +56,13 @@ void Component::OnMessage(std::string name, std::function<void(const MessageArg&
 }
 
 bool Component::ReceiveMessage(std::string_view name, const MessageArg& arg) {
-    if (!_messages || _destroyed) return false;
+    if (_destroyed) return false;
     bool handled = false;
+    if (auto method = FindMethod(*this, name)) {
+        handled = true;
+        Engine::Current().Guard([&] { method(arg); }, "message handler", this);
+    }
+    if (!_messages) return handled;
     // Index loop: a handler may register more handlers.
     for (std::size_t i = 0; i < _messages->size(); ++i) {
         if ((*_messages)[i].name != name) continue;

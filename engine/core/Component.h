@@ -16,6 +16,7 @@
 namespace blush {
 
 class Engine;
+class Fields;
 class GameObject;
 class Transform;
 class Routine;
@@ -61,6 +62,9 @@ public:
     virtual void OnApplicationQuit() {}
     virtual void OnGUI() {}
 
+    // Lists the fields a scene file sets, saves and clones, and the methods callable by name.
+    virtual void Reflect(Fields& /*fields*/) {}
+
     // The object's name.
     const std::string& Name() const override;
     GameObject* GetGameObject() const { return _gameObject; }
@@ -82,9 +86,10 @@ public:
     void StopCoroutine(const RoutineHandle& handle);
     void StopAllCoroutines();
 
-    // Registers a handler for the named message (see GameObject::SendMessage).
+    // Registers a handler for the named message (see GameObject::SendMessage). Methods listed
+    // by Reflect are handlers too.
     void OnMessage(std::string name, std::function<void(const MessageArg&)> handler);
-    // Runs this component's handlers of that name; false when it has none.
+    // Runs this component's reflected method and handlers of that name; false when it has none.
     bool ReceiveMessage(std::string_view name, const MessageArg& arg);
 
     std::uint32_t Hooks() const { return _hooks; }

@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/core/Assets.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeName.h"
 #include "engine/math/Random.h"
@@ -48,7 +51,7 @@ EngineOptions::EngineOptions(const EngineOptions&) = default;
 EngineOptions& EngineOptions::operator=(const EngineOptions&) = default;
 
 Engine::Engine(EngineOptions options)
-    : _options(std::move(options)), _routines(_time, _log), _self(std::make_shared<Engine*>(this)) {
+    : _options(std::move(options)), _routines(_time, _log) {
     _previous = gCurrent;
     gCurrent = this;
     _log.SetEcho(_options.echoLog ? stderr : nullptr);
@@ -86,8 +89,14 @@ Engine::Engine(EngineOptions options)
     _application = std::make_unique<Application>(std::move(profile), folder, _messages, *_urlOpener);
     _application->_deliverFocus = [this](bool hasFocus) { DeliverFocus(hasFocus); };
 
+    _screen.SetSize(_options.screenWidth, _options.screenHeight);
+    _assets = std::make_unique<Assets>(_log, _options.assetsFolder.empty()
+                                                 ? std::filesystem::path(BLUSH_SOURCE_DIR) / "assets"
+                                                 : _options.assetsFolder);
+    _resources = std::make_unique<Resources>(*this);
     _persistent = std::make_unique<Scene>("DontDestroyOnLoad");
     _active = &CreateScene("Untitled");
+    _sceneManager = std::make_unique<SceneManager>(*this);
 }
 
 Engine::~Engine() {
@@ -95,6 +104,7 @@ Engine::~Engine() {
     gCurrent = this;
     DestroyAllObjects();
     _routines.StopAll();
+    _resources->UnloadAll();
     _settings->Flush();
     _settings.reset();
     _files.reset();
@@ -129,6 +139,7 @@ void Engine::Step() {
     }
     DeliverMessages();
     // 2.
+    _input.BeginFrame();
     RunPhase(FramePhase::Input);
     // 3.
     _time.Advance(realDelta);
@@ -136,6 +147,7 @@ void Engine::Step() {
         simulated->SetNow(_options.epochMs + _time.RealNanos() / 1'000'000);
     }
     // 4. and 5.
+    _sceneManager->Advance();
     RunPhase(FramePhase::Scenes);
     RunPhase(FramePhase::Physics);
     // 6. and 7.
@@ -191,12 +203,9 @@ void Engine::DeliverMessages() {
 }
 
 void Engine::RunPhase(FramePhase phase) {
-    auto& handlers = _phases[static_cast<int>(phase)];
-    if (handlers.empty()) return;
-    std::vector<std::shared_ptr<std::function<void()>>> snapshot;
-    snapshot.reserve(handlers.size());
-    for (const auto& entry : handlers) snapshot.push_back(entry.handler);
-    for (const auto& handler : snapshot) Guard(*handler, "frame step");
+    const auto& handlers = _phases[static_cast<int>(phase)];
+    if (handlers.Empty()) return;
+    for (const auto& handler : handlers.Snapshot()) Guard(*handler, "frame step");
 }
 
 void Engine::QueueStart(Component& component) {
@@ -355,7 +364,7 @@ void Engine::DeliverFocus(bool hasFocus) {
             }
         }
     }
-    for (const auto& listener : _application->FocusListeners()) {
+    for (const auto& listener : _application->FocusListeners().Snapshot()) {
         Guard([&] { (*listener)(hasFocus); }, "focus listener");
     }
 }
@@ -375,21 +384,13 @@ void Engine::Quit() {
             CallHook(*component, &Component::OnApplicationQuit, "OnApplicationQuit");
         }
     }
-    for (const auto& listener : _application->QuitListeners()) Guard(*listener, "quit listener");
+    for (const auto& listener : _application->QuitListeners().Snapshot()) Guard(*listener, "quit listener");
     _settings->Flush();
     _quit = true;
 }
 
 Subscription Engine::AddPhaseHandler(FramePhase phase, std::function<void()> handler) {
-    const std::uint64_t id = _nextPhaseId++;
-    _phases[static_cast<int>(phase)].push_back({id, std::make_shared<std::function<void()>>(std::move(handler))});
-    std::weak_ptr<Engine*> self = _self;
-    return Subscription([self, phase, id] {
-        if (auto engine = self.lock()) {
-            std::erase_if((*engine)->_phases[static_cast<int>(phase)],
-                          [id](const PhaseHandler& entry) { return entry.id == id; });
-        }
-    });
+    return _phases[static_cast<int>(phase)].Add(std::move(handler));
 }
 
 // ---- Scenes and objects -------------------------------------------------------------------

@@ -13,19 +13,27 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/core/ListenerList.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Subscription.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/input/Input.h"
 #include "engine/platform/DeviceInfo.h"
 
 namespace blush {
 
 class Application;
+class Assets;
 class DataFolder;
+class Resources;
+class SceneManager;
 class Random;
 class SettingsStore;
 class UrlOpener;
@@ -55,6 +63,10 @@ struct EngineOptions {
     // URLs are opened on this machine, or only recorded.
     bool openUrls = false;
     std::string appIdentifier = "com.pelluce.blush";
+    // The assets folder; empty: the one in the source tree.
+    std::filesystem::path assetsFolder;
+    int screenWidth = 720;
+    int screenHeight = 1280;
 
     EngineOptions();
     ~EngineOptions();
@@ -83,9 +95,9 @@ enum class FramePhase {
 // One frame (Step) runs, in order:
 //  1. queued platform messages (focus changes, posted messages and tasks), then log lines
 //     written on other threads;
-//  2. FramePhase::Input;
+//  2. input is latched, then FramePhase::Input (UI event dispatch);
 //  3. clocks advance;
-//  4. FramePhase::Scenes;  5. FramePhase::Physics;
+//  4. scene loading, then FramePhase::Scenes;  5. FramePhase::Physics;
 //  6. Start of components not yet started;  7. Update;
 //  8. routines whose wait is over, then FramePhase::Tweens;
 //  9. LateUpdate, then FramePhase::Cameras;
@@ -136,6 +148,13 @@ public:
     WallClock& Wall() { return *_wallClock; }
     Application& App() { return *_application; }
     UrlOpener& Urls() { return *_urlOpener; }
+    Screen& ScreenInfo() { return _screen; }
+    Input& InputState() { return _input; }
+    Trace& Tracing() { return _trace; }
+    TypeRegistry& Types() { return _types; }
+    Assets& AssetFiles() { return *_assets; }
+    Resources& Loaded() { return *_resources; }
+    SceneManager& Scenes() { return *_sceneManager; }
     const EngineOptions& Options() const { return _options; }
 
     // Per-run state of a static class: one T per engine, created on first use.
@@ -195,11 +214,9 @@ private:
     friend class GameObject;
     friend class Component;
     friend class Transform;
+    friend class TreeBuild;
+    friend class SceneManager;
 
-    struct PhaseHandler {
-        std::uint64_t id;
-        std::shared_ptr<std::function<void()>> handler;
-    };
     struct DelayedDestroy {
         Ref<Object> target;
         std::int64_t dueNs;
@@ -246,14 +263,20 @@ private:
     std::unique_ptr<WallClock> _wallClock;
     std::unique_ptr<UrlOpener> _urlOpener;
     std::unique_ptr<Application> _application;
+    Screen _screen;
+    Input _input;
+    Trace _trace;
+    TypeRegistry _types;
+    std::unique_ptr<Assets> _assets;
+    std::unique_ptr<Resources> _resources;
+    std::unique_ptr<SceneManager> _sceneManager;
     std::unordered_map<std::type_index, std::shared_ptr<void>> _statics;
 
     std::unique_ptr<Scene> _persistent;
     std::vector<std::unique_ptr<Scene>> _scenes;
     Scene* _active = nullptr;
 
-    std::vector<PhaseHandler> _phases[static_cast<int>(FramePhase::kCount)];
-    std::uint64_t _nextPhaseId = 1;
+    ListenerList<void()> _phases[static_cast<int>(FramePhase::kCount)];
 
     std::vector<Ref<Component>> _pendingStart;
     std::vector<GameObject*> _pendingRemoval;
@@ -262,7 +285,6 @@ private:
     std::vector<std::unique_ptr<GameObject>> _graveyard;
     std::vector<std::unique_ptr<Component>> _componentGraveyard;
 
-    std::shared_ptr<Engine*> _self;
     bool _listsDirty = true;
     int _listDepth = 0;  // passes over the lists in progress; lists are rebuilt only outside
     std::vector<Component*> _updateList;

@@ -94,6 +94,8 @@ private:
     friend class Transform;
     friend class Scene;
     friend class Engine;
+    friend class TreeBuild;
+    friend class SceneBuilder;
 
     explicit GameObject(std::string name);
 

@@ -18,7 +18,7 @@ std::string_view LogTypeName(LogType type) {
 }
 
 Logger::Logger()
-    : _owner(std::this_thread::get_id()), _listeners(std::make_shared<Listeners>()), _echo(stderr) {}
+    : _owner(std::this_thread::get_id()), _echo(stderr) {}
 
 Logger::~Logger() = default;
 
@@ -56,16 +56,7 @@ void Logger::Write(LogType type, std::string_view text, std::string_view stackTr
     }
 }
 
-Subscription Logger::AddListener(Listener listener) {
-    const std::uint64_t id = _listeners->nextId++;
-    _listeners->entries.push_back({id, std::make_shared<Listener>(std::move(listener))});
-    std::weak_ptr<Listeners> weak = _listeners;
-    return Subscription([weak, id] {
-        if (auto listeners = weak.lock()) {
-            std::erase_if(listeners->entries, [id](const Entry& e) { return e.id == id; });
-        }
-    });
-}
+Subscription Logger::AddListener(Listener listener) { return _listeners.Add(std::move(listener)); }
 
 void Logger::DeliverPending() {
     std::vector<LogMessage> pending;
@@ -77,11 +68,9 @@ void Logger::DeliverPending() {
 }
 
 void Logger::Deliver(const LogMessage& message) {
-    // A copy, so that listeners may add or remove listeners while the line is delivered.
-    const std::vector<Entry> entries = _listeners->entries;
-    for (const Entry& entry : entries) {
+    for (const auto& listener : _listeners.Snapshot()) {
         try {
-            (*entry.listener)(message);
+            (*listener)(message);
         } catch (const std::exception& error) {
             // A failing listener must not feed the log back into itself.
             std::lock_guard lock(_echoMutex);

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/Subscription.h"
+#include "engine/core/ListenerList.h"
 
 namespace blush {
 
@@ -65,19 +65,11 @@ public:
     bool OnOwnerThread() const { return std::this_thread::get_id() == _owner; }
 
 private:
-    struct Entry {
-        std::uint64_t id;
-        std::shared_ptr<Listener> listener;
-    };
-    struct Listeners {
-        std::vector<Entry> entries;
-        std::uint64_t nextId = 1;
-    };
     void Deliver(const LogMessage& message);
     void Echo(const LogMessage& message);
 
     std::thread::id _owner;
-    std::shared_ptr<Listeners> _listeners;
+    ListenerList<void(const LogMessage&)> _listeners;
     std::mutex _pendingMutex;
     std::vector<LogMessage> _pending;
     std::mutex _echoMutex;

@@ -28,6 +28,7 @@ private:
     friend class GameObject;
     friend class Transform;
     friend class Engine;
+    friend class TreeBuild;
 
     std::string _name;
     int _buildIndex;

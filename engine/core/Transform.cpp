@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 
 namespace blush {
@@ -253,6 +254,20 @@ Transform* Transform::Root() const {
     const Transform* t = this;
     while (const Transform* parent = t->Parent()) t = parent;
     return const_cast<Transform*>(t);
+}
+
+void Transform::Reflect(Fields& fields) {
+    Vector3 position = _localPosition;
+    Quaternion rotation = _localRotation;
+    Vector3 scale = _localScale;
+    fields.Field("position", position);
+    fields.Field("rotation", rotation);
+    fields.Field("scale", scale);
+    if (fields.Reading()) {
+        SetLocalPosition(position);
+        SetLocalRotation(rotation);
+        SetLocalScale(scale);
+    }
 }
 
 void Transform::DetachChildren() {

@@ -70,6 +70,9 @@ public:
     Transform* Root() const;
     void DetachChildren();
 
+    // The local placement: "position", "rotation", "scale".
+    void Reflect(Fields& fields) override;
+
 private:
     friend class GameObject;
     Transform() = default;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Subscription.h"
+#include "engine/core/ListenerList.h"
 #include "engine/platform/DeviceInfo.h"
 
 namespace blush {
@@ -59,29 +59,19 @@ public:
 private:
     friend class Engine;
 
-    template <class F>
-    struct Listeners {
-        struct Entry {
-            std::uint64_t id;
-            std::shared_ptr<F> listener;
-        };
-        std::vector<Entry> entries;
-        std::uint64_t nextId = 1;
-    };
-
     // Called by the engine when it delivers the change.
     void SetFocused(bool focused) { _focused = focused; }
     void SetQuitting() { _quitting = true; }
-    std::vector<std::shared_ptr<std::function<void(bool)>>> FocusListeners() const;
-    std::vector<std::shared_ptr<std::function<void()>>> QuitListeners() const;
+    const ListenerList<void(bool)>& FocusListeners() const { return _focusListeners; }
+    const ListenerList<void()>& QuitListeners() const { return _quitListeners; }
 
     std::function<void(bool)> _deliverFocus;  // set by the engine
     DeviceProfile _profile;
     std::filesystem::path _dataPath;
     MainThreadQueue& _queue;
     UrlOpener& _urls;
-    std::shared_ptr<Listeners<std::function<void(bool)>>> _focusListeners;
-    std::shared_ptr<Listeners<std::function<void()>>> _quitListeners;
+    ListenerList<void(bool)> _focusListeners;
+    ListenerList<void()> _quitListeners;
     bool _focused = false;
     bool _quitting = false;
     bool _pauseRequested = false;

@@ -1,0 +1,30 @@
+#pragma once
+
+// The engine's JSON documents. Include only from .cpp files: it brings in the JSON library.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <rapidjson/document.h>
+
+namespace blush {
+
+// A parsed JSON file and the name it came from (for error lines).
+class JsonTree {
+public:
+    // Parses `text`; on failure returns nullptr and sets `error` to "<file>: <what> at offset N".
+    static std::shared_ptr<JsonTree> Parse(std::string_view text, std::string file, std::string& error);
+
+    const std::string& File() const { return _file; }
+    const rapidjson::Value& Root() const { return _document; }
+
+private:
+    std::string _file;
+    rapidjson::Document _document;
+};
+
+// The JSON type of a value as a word for error lines: "a number", "a text", ...
+const char* JsonKind(const rapidjson::Value& value);
+
+}  // namespace blush

@@ -1,0 +1,117 @@
+#include "engine/core/Resources.h"
+
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Json.h"
+#include "engine/core/JsonFields.h"
+#include "engine/core/TypeName.h"
+
+namespace blush {
+
+Resources::Resources(Engine& engine) : _engine(engine) {}
+
+Resources::~Resources() = default;
+
+void Resources::RegisterLoader(const std::type_info& type, Loader loader) {
+    _loaders[std::type_index(type)] = std::move(loader);
+}
+
+void Resources::UnloadAll() { _loaded.clear(); }
+
+void Resources::WrongType(std::string_view name, const Asset& asset, const std::type_info& type) {
+    _engine.Log().Error("The asset \"" + std::string(name) + "\" is a " + TypeName(typeid(asset)) + ", not a " +
+                        TypeName(type));
+}
+
+Asset* Resources::Keep(const std::type_info& kind, std::string_view name, std::unique_ptr<Asset> asset) {
+    if (!asset) return nullptr;
+    asset->SetName(std::string(name));
+    Asset* raw = asset.get();
+    _loaded[{std::type_index(kind), std::string(name)}] = std::move(asset);
+    return raw;
+}
+
+Asset* Resources::Load(std::string_view name, const std::type_info& type) {
+    const bool isData = type == typeid(DataAsset) || _engine.Types().FindDataAsset(type) != nullptr;
+    const std::type_info& kind = isData ? typeid(DataAsset) : type;
+    if (auto it = _loaded.find(std::pair{std::type_index(kind), std::string(name)}); it != _loaded.end()) {
+        return it->second.get();
+    }
+    if (isData) {
+        // Data assets may name each other; a loop would never end.
+        if (!_loading.insert(std::string(name)).second) {
+            _engine.Log().Error("The data asset \"" + std::string(name) + "\" refers back to itself");
+            return nullptr;
+        }
+        Asset* asset = LoadData(name);
+        _loading.erase(std::string(name));
+        return asset;
+    }
+    if (type == typeid(Prefab)) {
+        auto tree = _engine.AssetFiles().LoadJson("prefabs", name);
+        if (!tree) return nullptr;
+        if (!tree->Root().IsObject()) {
+            _engine.Log().Error(tree->File() + ": expected a prefab: one object entry");
+            return nullptr;
+        }
+        return Keep(kind, name, std::make_unique<Prefab>(std::move(tree)));
+    }
+    if (type == typeid(TextAsset)) {
+        auto text = _engine.AssetFiles().LoadText("text", name, "");
+        if (!text) return nullptr;
+        return Keep(kind, name, std::make_unique<TextAsset>(std::move(*text)));
+    }
+    if (auto loader = _loaders.find(std::type_index(type)); loader != _loaders.end()) {
+        if (!Assets::IsValidName(name)) {
+            _engine.Log().Error("Refused the asset name \"" + std::string(name) + "\"");
+            return nullptr;
+        }
+        return Keep(kind, name, loader->second(name));
+    }
+    _engine.Log().Error("No loader for assets of type " + TypeName(type) + " (asked for \"" + std::string(name) + "\")");
+    return nullptr;
+}
+
+Asset* Resources::LoadData(std::string_view name) {
+    auto tree = _engine.AssetFiles().LoadJson("data", name);
+    if (!tree) return nullptr;
+    const rapidjson::Value& root = tree->Root();
+    const auto typeMember = root.IsObject() ? root.FindMember("type") : root.MemberEnd();
+    if (!root.IsObject() || typeMember == root.MemberEnd() || !typeMember->value.IsString()) {
+        _engine.Log().Error(tree->File() + ": expected a data asset: {\"type\": ..., \"fields\": {...}}");
+        return nullptr;
+    }
+    const std::string typeName = typeMember->value.GetString();
+    const DataAssetType* registered = _engine.Types().FindDataAsset(typeName);
+    if (!registered) {
+        _engine.Log().Error(tree->File() + ": unknown data asset type \"" + typeName + "\"");
+        return nullptr;
+    }
+    std::unique_ptr<DataAsset> asset = registered->create();
+    if (const auto fields = root.FindMember("fields"); fields != root.MemberEnd()) {
+        if (fields->value.IsObject()) {
+            JsonReadContext context{&_engine.Log(), tree->File(), std::string(name), typeName,
+                                    [this](const rapidjson::Value& value, const ReferenceTarget& target,
+                                           std::string& error) -> Object* {
+                                        if (!target.isAsset || !value.IsString()) {
+                                            error = "a data asset can refer only to other assets, by name";
+                                            return nullptr;
+                                        }
+                                        Asset* found = Load(value.GetString(), *target.type);
+                                        if (!found || (target.accepts && !target.accepts(found))) {
+                                            error = "no " + TypeName(*target.type) + " named \"" +
+                                                    value.GetString() + "\"";
+                                            return nullptr;
+                                        }
+                                        return found;
+                                    }};
+            JsonReadFields reader(fields->value, std::move(context));
+            _engine.Guard([&] { asset->Reflect(reader); }, "reading a data asset");
+        } else {
+            _engine.Log().Error(tree->File() + ": fields: expected an object");
+        }
+    }
+    return Keep(typeid(DataAsset), name, std::move(asset));
+}
+
+}  // namespace blush

@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/EngineEvent.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneBuilder.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "tests/support/AssetFolder.h"
+#include "tests/support/Recorder.h"
+
+namespace blush {
+
+enum class Region { Lips, Cheek, Eyes };
+
+template <>
+struct EnumNames<Region> {
+    static constexpr EnumName kNames[] = {{0, "Lips"}, {1, "Cheek"}, {2, "Eyes"}};
+};
+
+namespace {
+
+class Palette : public DataAsset {
+public:
+    void Reflect(Fields& fields) override {
+        fields.Field("colors", colors);
+        fields.Field("label", label);
+    }
+    std::vector<Color> colors;
+    std::string label;
+};
+
+struct Step {
+    float seconds = 0.0f;
+    Region region = Region::Lips;
+    void Reflect(Fields& fields) {
+        fields.Field("seconds", seconds);
+        fields.Field("region", region);
+    }
+};
+
+// A component with one field of every kind scene files carry.
+class Station : public Component {
+public:
+    void Reflect(Fields& fields) override {
+        fields.Field("count", count);
+        fields.Field("big", big);
+        fields.Field("speed", speed);
+        fields.Field("ratio", ratio);
+        fields.Field("flag", flag);
+        fields.Field("title", title);
+        fields.Field("offset", offset);
+        fields.Field("turn", turn);
+        fields.Field("tint", tint);
+        fields.Field("tint32", tint32);
+        fields.Field("area", area);
+        fields.Field("region", region);
+        fields.Field("steps", steps);
+        fields.Field("weights", weights);
+        fields.Field("seat", seat);
+        fields.Field("partner", partner);
+        fields.Field("palette", palette);
+        fields.Method("Ring", [this](const MessageArg& arg) {
+            rings.push_back(std::holds_alternative<int>(arg) ? std::get<int>(arg) : -1);
+        });
+    }
+    void Awake() override { seatAtAwake = seat ? seat->Name() : "none"; }
+
+    int count = 0;
+    std::int64_t big = 0;
+    float speed = 0.0f;
+    double ratio = 0.0;
+    bool flag = false;
+    std::string title;
+    Vector3 offset;
+    Quaternion turn;
+    Color tint;
+    Color32 tint32;
+    Rect area;
+    Region region = Region::Lips;
+    std::vector<Step> steps;
+    std::vector<float> weights;
+    Ref<GameObject> seat;
+    Ref<Station> partner;
+    Ref<Palette> palette;
+    std::vector<int> rings;
+    std::string seatAtAwake;
+};
+
+class Bell : public Component {
+public:
+    void Reflect(Fields& fields) override { fields.Field("onRing", onRing); }
+    EngineEvent<int> onRing;
+};
+
+constexpr std::string_view kScene = R"({"objects": [
+  {"name": "Chair", "position": [1, 2, 3], "layer": "UI", "children": [{"name": "Seat"}]},
+  {"name": "Desk", "rotation": [0, 90, 0], "scale": [2, 2, 2], "components": [
+    {"type": "Station", "fields": {
+      "count": 7, "big": 9000000000, "speed": 0.1, "ratio": 0.25, "flag": true, "title": "Desk \"one\"",
+      "offset": [0.5, -1, 2], "turn": [0, 0, 0, 1], "tint": "#FF8000", "tint32": [10, 20, 30, 40],
+      "area": [0, 0, 10, 5], "region": "Eyes", "steps": [{"seconds": 4, "region": "Cheek"}, {"seconds": 5}],
+      "weights": [1, 2.5], "seat": "/Chair/Seat", "partner": "/Helper", "palette": "Warm"}}]},
+  {"name": "Helper", "active": false, "components": [{"type": "Station", "enabled": false}]}
+]})";
+
+class SceneFiles : public ::testing::Test {
+protected:
+    SceneFiles() {
+        assets.Write("ProjectSettings.json", R"({"scenes": ["Room", "Hall"], "layers": {"IgnorePaint": 8}})");
+        assets.Write("scenes/Room.json", kScene);
+        assets.Write("scenes/Hall.json", R"({"objects": [{"name": "Hall", "components": [
+            {"type": "Station", "fields": {"palette": "Warm"}}]}]})");
+        assets.Write("data/Warm.json", R"({"type": "Palette", "fields": {"colors": [[1, 0, 0, 1], "#00FF00"], "label": "warm"}})");
+        assets.Write("prefabs/Puff.json", R"({"name": "Puff", "components": [
+            {"type": "Station", "fields": {"seat": "/Core", "partner": "/"}}],
+            "children": [{"name": "Core"}]})");
+        EngineOptions options = test::QuietOptions();
+        options.assetsFolder = assets.Path();
+        engine = std::make_unique<Engine>(options);
+        engine->Types().RegisterComponent<Station>("Station");
+        engine->Types().RegisterComponent<Bell>("Bell");
+        engine->Types().RegisterDataAsset<Palette>("Palette");
+    }
+
+    Station* StationOn(std::string_view path) {
+        GameObject* object = engine->Find(path);
+        return object ? object->GetComponent<Station>() : nullptr;
+    }
+
+    test::AssetFolder assets;
+    std::unique_ptr<Engine> engine;
+};
+
+TEST_F(SceneFiles, LoadsEveryKindOfFieldAndResolvesReferencesBeforeAwake) {
+    ASSERT_TRUE(engine->Scenes().LoadScene("Room"));
+    Station* desk = StationOn("/Desk");
+    ASSERT_NE(desk, nullptr);
+    EXPECT_EQ(desk->count, 7);
+    EXPECT_EQ(desk->big, 9000000000);
+    EXPECT_FLOAT_EQ(desk->speed, 0.1f);
+    EXPECT_TRUE(desk->flag);
+    EXPECT_EQ(desk->title, "Desk \"one\"");
+    EXPECT_EQ(desk->tint, (Color{1.0f, 128.0f / 255.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(desk->region, Region::Eyes);
+    ASSERT_EQ(desk->steps.size(), 2u);
+    EXPECT_EQ(desk->steps[0].region, Region::Cheek);
+    EXPECT_EQ(desk->steps[1].seconds, 5.0f);
+    EXPECT_EQ(desk->seatAtAwake, "Seat");
+    EXPECT_TRUE(desk->seat == engine->Find("/Chair/Seat"));
+    // An inactive object's component is still a reference target.
+    EXPECT_TRUE(desk->partner == engine->ActiveScene()->Roots()[2]->GetComponent<Station>());
+    EXPECT_EQ(desk->palette->label, "warm");
+    EXPECT_EQ(engine->Find("/Chair")->Layer(), 5);
+    EXPECT_EQ(engine->Layers().NameToLayer("IgnorePaint"), 8);
+    EXPECT_FLOAT_EQ(engine->Find("/Desk")->transform().EulerAngles().y, 90.0f);
+    EXPECT_EQ(engine->Find("Helper"), nullptr);  // inactive
+    EXPECT_EQ(engine->ActiveScene()->Name(), "Room");
+}
+
+TEST_F(SceneFiles, SavedSceneLoadsBackToTheSameText) {
+    ASSERT_TRUE(engine->Scenes().LoadScene("Room"));
+    SceneBuilder builder(*engine);
+    const std::string first = builder.SaveScene(*engine->ActiveScene());
+    assets.Write("scenes/Copy.json", first);
+    ASSERT_TRUE(engine->Scenes().LoadScene("Copy"));
+    EXPECT_EQ(builder.SaveScene(*engine->ActiveScene()), first);
+    EXPECT_NE(first.find("\"tint32\":[10,20,30,40]"), std::string::npos);
+    EXPECT_NE(first.find("\"speed\":0.1,"), std::string::npos);  // the shortest float form
+    EXPECT_NE(first.find("\"region\":\"Eyes\""), std::string::npos);
+    EXPECT_EQ(StationOn("/Desk")->palette->label, "warm");
+}
+
+TEST_F(SceneFiles, CloneRemapsReferencesInsideAndKeepsThoseOutside) {
+    ASSERT_TRUE(engine->Scenes().LoadScene("Room"));
+    GameObject* chair = engine->Find("/Chair");
+    Station* original = chair->AddComponent<Station>();
+    original->seat = engine->Find("/Chair/Seat");
+    original->partner = StationOn("/Desk");
+    original->count = 3;
+
+    GameObject* clone = Instantiate(*chair, Vector3{5.0f, 0.0f, 0.0f}, Quaternion{});
+    ASSERT_NE(clone, nullptr);
+    Station* copy = clone->GetComponent<Station>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->count, 3);
+    EXPECT_TRUE(copy->seat == clone->transform().Find("Seat")->GetGameObject());
+    EXPECT_TRUE(copy->partner == StationOn("/Desk"));
+    EXPECT_FLOAT_EQ(clone->transform().Position().x, 5.0f);
+    EXPECT_EQ(copy->seatAtAwake, "Seat");
+}
+
+TEST_F(SceneFiles, PrefabsInstantiateWithTheirOwnReferencesAndDataAssetsAreShared) {
+    ASSERT_TRUE(engine->Scenes().LoadScene("Room"));
+    const Ref<Prefab> puff = engine->Loaded().Load<Prefab>("Puff");
+    GameObject* parent = engine->Find("/Chair");
+    GameObject* a = Instantiate(puff, &parent->transform());
+    GameObject* b = Instantiate(puff, Vector3{0.0f, 1.0f, 0.0f}, Quaternion{});
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->Parent(), parent);
+    EXPECT_TRUE(a->GetComponent<Station>()->seat == a->transform().Find("Core")->GetGameObject());
+    EXPECT_TRUE(b->GetComponent<Station>()->partner == b->GetComponent<Station>());
+
+    Palette* fromRoom = StationOn("/Desk")->palette.Get();
+    ASSERT_TRUE(engine->Scenes().LoadScene("Hall"));
+    EXPECT_EQ(StationOn("/Hall")->palette.Get(), fromRoom);
+    EXPECT_EQ(engine->Loaded().Load<Palette>("Warm").Get(), fromRoom);
+}
+
+TEST_F(SceneFiles, AsyncLoadHoldsAtNinetyPercentUntilAllowedAndKeepsPersistentObjects) {
+    ASSERT_TRUE(engine->Scenes().LoadScene("Room"));
+    engine->DontDestroyOnLoad(*engine->Find("/Chair"));
+    std::vector<std::string> loaded;
+    auto listener = engine->Scenes().AddSceneLoadedListener(
+        [&](Scene& scene, LoadSceneMode) { loaded.push_back(scene.Name()); });
+    auto operation = engine->Scenes().LoadSceneAsync("Hall");
+    operation->SetAllowSceneActivation(false);
+    EXPECT_EQ(operation->Progress(), 0.0f);
+    engine->Step();
+    EXPECT_FLOAT_EQ(operation->Progress(), 0.9f);
+    engine->RunFrames(3);
+    EXPECT_FALSE(operation->IsDone());
+    EXPECT_NE(engine->Find("/Desk"), nullptr);
+    operation->SetAllowSceneActivation(true);
+    engine->Step();
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Hall"}));
+    EXPECT_EQ(engine->Find("/Desk"), nullptr);
+    EXPECT_NE(engine->Find("/Hall"), nullptr);
+    EXPECT_NE(engine->Find("/Chair"), nullptr);
+    EXPECT_EQ(engine->ActiveScene()->Name(), "Hall");
+    EXPECT_EQ(engine->Scenes().SceneNameAt(1), "Hall");
+}
+
+TEST_F(SceneFiles, BadFilesGiveOneLineNamingFileObjectAndField) {
+    test::LogCapture capture(*engine);
+    assets.Write("scenes/Broken.json", R"({"objects": [ {"name": "A"}, )");
+    EXPECT_FALSE(engine->Scenes().LoadScene("Broken"));
+    EXPECT_TRUE(capture.Contains(LogType::Error, "scenes/Broken.json: malformed JSON at offset"));
+    EXPECT_NE(engine->ActiveScene(), nullptr);
+
+    assets.Write("scenes/Mistyped.json", R"({"objects": [{"name": "Desk", "components": [
+        {"type": "Station", "fields": {"count": "seven", "region": "Nose", "speed": 2, "seat": "/Nowhere"}},
+        {"type": "Unknown"}]}]})");
+    capture.lines.clear();
+    ASSERT_TRUE(engine->Scenes().LoadScene("Mistyped"));
+    EXPECT_TRUE(capture.Contains(LogType::Error, "scenes/Mistyped.json: /Desk: Station.count: expected a whole number, got a text"));
+    EXPECT_TRUE(capture.Contains(LogType::Error, "Station.region: expected one of Lips, Cheek, Eyes"));
+    EXPECT_TRUE(capture.Contains(LogType::Error, "Station.seat: no object at \"/Nowhere\""));
+    EXPECT_TRUE(capture.Contains(LogType::Error, "unknown component type \"Unknown\""));
+    EXPECT_EQ(capture.Count(LogType::Error), 4);
+    EXPECT_FLOAT_EQ(StationOn("/Desk")->speed, 2.0f);  // loading went on past the bad fields
+
+    assets.Write("scenes/NotAScene.json", R"([1, 2])");
+    EXPECT_FALSE(engine->Scenes().LoadScene("NotAScene"));
+    EXPECT_TRUE(capture.Contains(LogType::Error, "expected a scene"));
+}
+
+TEST_F(SceneFiles, AssetNamesCannotLeaveTheAssetsFolder) {
+    assets.Write("../outside.json", R"({"objects": []})");
+    test::LogCapture capture(*engine);
+    for (const char* name : {"../outside", "/etc/passwd", "a/../../outside", "a\\b", "", "a//b", "./x"}) {
+        EXPECT_FALSE(Assets::IsValidName(name)) << name;
+        EXPECT_FALSE(engine->Scenes().LoadScene(name)) << name;
+    }
+    EXPECT_TRUE(Assets::IsValidName("Levels/GameScene 1"));
+    EXPECT_TRUE(capture.Contains(LogType::Error, "Refused the asset name \"../outside\""));
+}
+
+TEST_F(SceneFiles, EventsCallDataSetMethodsByNameAndKeepThemWhenRuntimeListenersGo) {
+    assets.Write("scenes/Bells.json", R"({"objects": [
+        {"name": "Target", "components": [{"type": "Station"}]},
+        {"name": "Bell", "components": [{"type": "Bell", "fields": {"onRing": {"calls": [
+            {"target": "/Target", "method": "Ring"},
+            {"target": "/Target", "method": "Ring", "argument": "int", "value": 42}]}}}]}]})");
+    ASSERT_TRUE(engine->Scenes().LoadScene("Bells"));
+    Bell* bell = engine->FindObjectOfType<Bell>();
+    Station* target = StationOn("/Target");
+    std::vector<int> heard;
+    const auto id = bell->onRing.AddListener([&](int value) { heard.push_back(value); });
+    bell->onRing.AddListener([&](int value) { heard.push_back(value * 10); });
+    bell->onRing.Invoke(7);
+    EXPECT_EQ(target->rings, (std::vector<int>{7, 42}));
+    EXPECT_EQ(heard, (std::vector<int>{7, 70}));
+    bell->onRing.RemoveListener(id);
+    bell->onRing.Invoke(1);
+    EXPECT_EQ(heard, (std::vector<int>{7, 70, 10}));
+    bell->onRing.RemoveAllListeners();
+    bell->onRing.Invoke(2);
+    EXPECT_EQ(heard.size(), 3u);
+    EXPECT_EQ(target->rings, (std::vector<int>{7, 42, 1, 42, 2, 42}));
+
+    // Reflected methods are named messages too.
+    EXPECT_TRUE(target->GetGameObject()->SendMessage("Ring", 5));
+    EXPECT_EQ(target->rings.back(), 5);
+}
+
+}  // namespace
+}  // namespace blush
