@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 
 namespace blush {
 
@@ -25,22 +26,6 @@ std::string ErrnoText(int error) {
     return std::error_code(error, std::generic_category()).message();
 }
 
-// The name as it can be shown in a log line: control bytes (NUL included) as \xNN.
-std::string Printable(std::string_view text) {
-    std::string shown = "'";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            shown += escaped;
-        } else {
-            shown += c;
-        }
-    }
-    shown += '\'';
-    return shown;
-}
 
 // Why a name may not be used, or empty when it may. Only the text is checked here.
 std::string_view NameProblem(std::string_view name) {

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 
 namespace blush {
 
@@ -71,24 +72,6 @@ bool IsPort(std::string_view port) {
     return true;
 }
 
-// The URL as it can be shown in a log line: control bytes as \xNN.
-std::string Printable(std::string_view text) {
-    std::string shown = "'";
-    for (const char c : text.substr(0, 256)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            shown += escaped;
-        } else {
-            shown += c;
-        }
-    }
-    if (text.size() > 256)
-        shown += "...";
-    shown += '\'';
-    return shown;
-}
 
 bool Accept(Logger& log, std::string_view url) {
     if (IsOpenableUrl(url))
