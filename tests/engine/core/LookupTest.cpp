@@ -59,9 +59,9 @@ TEST_F(Lookups, HandlesCompareEqualToNoneOnceDestroyed) {
 
 TEST_F(Lookups, LayersByName) {
     EXPECT_EQ(LayerMask::NameToLayer("UI"), 5);
-    EXPECT_EQ(LayerMask::NameToLayer("IgnorePaint"), -1);
-    engine.Layers().SetName(8, "IgnorePaint");
-    EXPECT_EQ(LayerMask::GetMask({"Default", "IgnorePaint", "Nope"}).value, 1u | (1u << 8));
+    EXPECT_EQ(LayerMask::NameToLayer("Glitter"), -1);
+    engine.Layers().SetName(9, "Glitter");
+    EXPECT_EQ(LayerMask::GetMask({"Default", "Glitter", "Nope"}).value, 1u | (1u << 9));
     EXPECT_FALSE(LayerMask{LayerMask::kDefaultRaycastLayers}.Contains(2));
     EXPECT_THROW(engine.Layers().SetName(32, "x"), std::out_of_range);
     EXPECT_THROW(GameObject::Create("A")->SetLayer(-1), std::out_of_range);
