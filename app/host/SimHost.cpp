@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 
+#include "engine/ScreenLocator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
@@ -38,7 +39,7 @@ bool IsEventNamed(const TraceRecord& record, const std::string& name) {
 
 }  // namespace
 
-SimHost::SimHost(Engine& engine) : _engine(engine) {}
+SimHost::SimHost(Engine& engine) : _engine(engine), _locator([](GameObject& object) { return ScreenRectOf(object); }) {}
 
 SimHost::~SimHost() = default;
 

@@ -39,7 +39,8 @@ public:
     SimHost(const SimHost&) = delete;
     SimHost& operator=(const SimHost&) = delete;
 
-    // Answers the object commands; without one they are script errors.
+    // Answers the object commands (by default ScreenRectOf: UI rects, collider or renderer
+    // bounds through the main camera); without one they are script errors.
     void SetLocator(Locator locator) { _locator = std::move(locator); }
     // Game seconds the script may take (default 600); past them the run stops with exit code 1.
     void SetMaxSeconds(double seconds) { _maxSeconds = seconds; }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/EngineServices.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -97,6 +98,7 @@ Engine::Engine(EngineOptions options)
     _persistent = std::make_unique<Scene>("DontDestroyOnLoad");
     _active = &CreateScene("Untitled");
     _sceneManager = std::make_unique<SceneManager>(*this);
+    InstallEngineServices(*this);
 }
 
 Engine::~Engine() {

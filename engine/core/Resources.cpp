@@ -16,6 +16,10 @@ void Resources::RegisterLoader(const std::type_info& type, Loader loader) {
     _loaders[std::type_index(type)] = std::move(loader);
 }
 
+void Resources::RegisterAlias(const std::type_info& base, const std::type_info& loadedAs) {
+    _aliases[std::type_index(base)] = &loadedAs;
+}
+
 void Resources::UnloadAll() { _loaded.clear(); }
 
 void Resources::WrongType(std::string_view name, const Asset& asset, const std::type_info& type) {
@@ -31,7 +35,9 @@ Asset* Resources::Keep(const std::type_info& kind, std::string_view name, std::u
     return raw;
 }
 
-Asset* Resources::Load(std::string_view name, const std::type_info& type) {
+Asset* Resources::Load(std::string_view name, const std::type_info& asked) {
+    const auto alias = _aliases.find(std::type_index(asked));
+    const std::type_info& type = alias == _aliases.end() ? asked : *alias->second;
     const bool isData = type == typeid(DataAsset) || _engine.Types().FindDataAsset(type) != nullptr;
     const std::type_info& kind = isData ? typeid(DataAsset) : type;
     if (auto it = _loaded.find(std::pair{std::type_index(kind), std::string(name)}); it != _loaded.end()) {

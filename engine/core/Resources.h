@@ -41,6 +41,9 @@ public:
 
     // Loads assets of exactly `type` through `loader` (null result: the loader logged why).
     void RegisterLoader(const std::type_info& type, Loader loader);
+    // Asking for `base` (a base class, such as any texture) loads and shares the `loadedAs` asset
+    // of that name.
+    void RegisterAlias(const std::type_info& base, const std::type_info& loadedAs);
 
     // Drops every loaded asset: handles to them compare equal to none afterwards.
     void UnloadAll();
@@ -52,6 +55,7 @@ private:
 
     Engine& _engine;
     std::map<std::type_index, Loader> _loaders;
+    std::map<std::type_index, const std::type_info*> _aliases;
     std::map<std::pair<std::type_index, std::string>, std::unique_ptr<Asset>, std::less<>> _loaded;
     std::set<std::string> _loading;
 };

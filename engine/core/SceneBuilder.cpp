@@ -334,7 +334,9 @@ public:
 
 private:
     bool WriteReference(JsonWriter& writer, Object* target, const ReferenceTarget& kind) {
-        if (kind.isAsset || !_root) return false;
+        // A clone keeps the very assets of its original, named or made in code.
+        if (kind.isAsset) return _externals ? WriteExternal(writer, target) : false;
+        if (!_root) return false;
         GameObject* object = dynamic_cast<GameObject*>(target);
         if (!object) {
             if (auto* component = dynamic_cast<Component*>(target)) object = component->GetGameObject();
@@ -349,7 +351,10 @@ private:
             }
             relative = relative.empty() ? at->Name() : at->Name() + "/" + relative;
         }
-        if (!_externals) return false;
+        return _externals ? WriteExternal(writer, target) : false;
+    }
+
+    bool WriteExternal(JsonWriter& writer, Object* target) {
         writer.StartObject();
         writer.Key("$ref");
         writer.Uint(static_cast<unsigned>(_externals->size()));

@@ -4,6 +4,18 @@
 
 namespace blush {
 
+Mesh::Mesh(const Mesh& other)
+    : Asset(),
+      vertices(other.vertices),
+      normals(other.normals),
+      uv(other.uv),
+      uv2(other.uv2),
+      _subMeshes(other._subMeshes),
+      _blendShapes(other._blendShapes),
+      _bounds(other._bounds) {
+    SetName(other.Name());
+}
+
 void Mesh::SetSubMeshCount(int count) {
     _subMeshes.resize(static_cast<std::size_t>(count < 1 ? 1 : count));
     MarkChanged();
@@ -74,7 +86,33 @@ void Mesh::Clear() {
     uv.clear();
     uv2.clear();
     _subMeshes.assign(1, {});
+    _blendShapes.clear();
     _bounds = Bounds{};
+    MarkChanged();
+}
+
+void Mesh::AddBlendShape(std::string name, std::vector<Vector3> deltaVertices, std::vector<Vector3> deltaNormals) {
+    if (deltaVertices.size() != vertices.size()) throw std::invalid_argument("deltaVertices");
+    if (!deltaNormals.empty() && deltaNormals.size() != vertices.size()) throw std::invalid_argument("deltaNormals");
+    if (GetBlendShapeIndex(name) >= 0) throw std::invalid_argument("name");
+    _blendShapes.push_back(BlendShape{std::move(name), std::move(deltaVertices), std::move(deltaNormals)});
+    MarkChanged();
+}
+
+const BlendShape& Mesh::GetBlendShape(int index) const {
+    if (index < 0 || index >= BlendShapeCount()) throw std::out_of_range("index");
+    return _blendShapes[static_cast<std::size_t>(index)];
+}
+
+int Mesh::GetBlendShapeIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < _blendShapes.size(); ++i) {
+        if (_blendShapes[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void Mesh::ClearBlendShapes() {
+    _blendShapes.clear();
     MarkChanged();
 }
 

@@ -1,0 +1,29 @@
+#include "engine/EngineServices.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/DebugDraw.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
+
+namespace blush {
+
+namespace {
+
+// The frame attachments of the engine's own services, kept for the run.
+struct ServiceHooks {
+    Subscription debugDraw;
+};
+
+}  // namespace
+
+void InstallEngineServices(Engine& engine) {
+    RegisterRenderTypes(engine.Types());
+    InstallRenderLoaders(engine);
+    RegisterUiTypes(engine.Types());
+    RegisterPhysicsTypes(engine.Types());
+    ServiceHooks& hooks = engine.Statics<ServiceHooks>();
+    hooks.debugDraw = engine.AddPhaseHandler(FramePhase::EndOfFrame, [] { DebugDraw::EndFrame(); });
+}
+
+}  // namespace blush

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace blush {
+
+class Engine;
+
+// Registers the engine layer's component and asset types (rendering, user interface, physics)
+// and loaders, and attaches its
+// services to the frame (debug drawing). Every engine runs it when it is created.
+void InstallEngineServices(Engine& engine);
+
+}  // namespace blush
