@@ -19,6 +19,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Application.h"
+#include "framework/FrameworkTypes.h"
 
 namespace blush {
 
@@ -174,6 +175,7 @@ int Run(const SimOptions& options, const std::vector<ScriptCommand>& commands, s
     }
 
     Engine engine(ToEngineOptions(options));
+    RegisterFrameworkTypes(engine.Types());
     std::unique_ptr<TraceWriter> writer;
     if (trace) {
         writer = std::make_unique<TraceWriter>(engine, *trace);
