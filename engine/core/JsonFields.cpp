@@ -71,7 +71,9 @@ std::string JsonReadFields::FieldPath(std::string_view name) const {
         path += _levels[i].name;
     }
     if (_levels.back().value && _levels.back().value->IsArray()) {
-        path += "[" + std::to_string(_levels.back().next - 1) + "]";
+        path += '[';
+        path += std::to_string(_levels.back().next - 1);
+        path += ']';
     } else if (!name.empty()) {
         if (!path.empty()) path += '.';
         path += name;
