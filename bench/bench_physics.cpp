@@ -167,21 +167,9 @@ void RaycastTestingEveryTriangle(benchmark::State& state) {
                 worldToLocal.MultiplyVector(scene.directions[static_cast<std::size_t>(i)]);
             float best = blush::Mathf::kInfinity;
             for (const Triangle& tri : triangles) {
-                const Vector3 p = Vector3::Cross(direction, tri.edge2);
-                const float det = Vector3::Dot(tri.edge1, p);
-                if (det == 0.0f)
-                    continue;
-                const float inverseDet = 1.0f / det;
-                const Vector3 s = origin - tri.v0;
-                const float u = Vector3::Dot(s, p) * inverseDet;
-                if (u < 0.0f || u > 1.0f)
-                    continue;
-                const Vector3 q = Vector3::Cross(s, tri.edge1);
-                const float w = Vector3::Dot(direction, q) * inverseDet;
-                if (w < 0.0f || u + w > 1.0f)
-                    continue;
-                const float t = Vector3::Dot(tri.edge2, q) * inverseDet;
-                if (t >= 0.0f && t < best)
+                float t = 0.0f, u = 0.0f, w = 0.0f;
+                if (blush::MeshBvh::RayTriangle(origin, direction, tri.v0, tri.edge1, tri.edge2, t, u, w) &&
+                    t < best)
                     best = t;
             }
             hits += best < blush::Mathf::kInfinity ? 1 : 0;

@@ -275,24 +275,12 @@ bool MeshBvh::Raycast(const Vector3& origin, const Vector3& direction, float max
         const Node& node = _nodes[pending.node];
         if (node.count > 0) {
             for (std::uint32_t i = node.first; i < node.first + node.count; ++i) {
-                // Two-sided Moller-Trumbore.
                 const Triangle& tri = _triangles[i];
-                const Vector3 p = Vector3::Cross(direction, tri.edge2);
-                const float det = Vector3::Dot(tri.edge1, p);
-                if (det == 0.0f)
+                float t = 0.0f, u = 0.0f, v = 0.0f;
+                if (!RayTriangle(origin, direction, tri.v0, tri.edge1, tri.edge2, t, u, v))
                     continue;
-                const float inverseDet = 1.0f / det;
-                const Vector3 s = origin - tri.v0;
-                const float u = Vector3::Dot(s, p) * inverseDet;
-                if (u < 0.0f || u > 1.0f)
-                    continue;
-                const Vector3 q = Vector3::Cross(s, tri.edge1);
-                const float v = Vector3::Dot(direction, q) * inverseDet;
-                if (v < 0.0f || u + v > 1.0f)
-                    continue;
-                const float t = Vector3::Dot(tri.edge2, q) * inverseDet;
                 // maxDistance itself is in range; later hits must be strictly nearer.
-                if (t < 0.0f || (nearest ? t >= best : t > best))
+                if (nearest ? t >= best : t > best)
                     continue;
                 nearest = &tri;
                 best = t;

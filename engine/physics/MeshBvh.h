@@ -51,6 +51,25 @@ public:
     // Deepest level a build makes, so a cast's fixed-size stack cannot overflow.
     static constexpr int kMaxDepth = 48;
 
+    // Two-sided ray-triangle test (Moller-Trumbore) against the triangle v0, v0 + edge1,
+    // v0 + edge2: true with the ray distance `t` and the weights `u` (of edge1) and `v` (of
+    // edge2) when the ray meets it at t >= 0.
+    static bool RayTriangle(const Vector3& origin, const Vector3& direction, const Vector3& v0, const Vector3& edge1,
+                            const Vector3& edge2, float& t, float& u, float& v) {
+        const Vector3 p = Vector3::Cross(direction, edge2);
+        const float det = Vector3::Dot(edge1, p);
+        if (det == 0.0f) return false;
+        const float inverseDet = 1.0f / det;
+        const Vector3 s = origin - v0;
+        u = Vector3::Dot(s, p) * inverseDet;
+        if (u < 0.0f || u > 1.0f) return false;
+        const Vector3 q = Vector3::Cross(s, edge1);
+        v = Vector3::Dot(direction, q) * inverseDet;
+        if (v < 0.0f || u + v > 1.0f) return false;
+        t = Vector3::Dot(edge2, q) * inverseDet;
+        return t >= 0.0f;
+    }
+
 private:
     // 32 bytes: an inner node's children are `first` and `first + 1`; a leaf holds `count`
     // triangles from `first`.
