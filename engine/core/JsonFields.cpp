@@ -306,14 +306,14 @@ void JsonReadFields::EndRecord() {
     if (_levels.size() > 1) _levels.pop_back();
 }
 
-std::size_t JsonReadFields::BeginList(std::string_view name, std::size_t currentSize) {
+std::size_t JsonReadFields::BeginList(std::string_view name, std::size_t /*currentSize*/) {
     const rapidjson::Value* v = Take(name);
     if (v && !v->IsArray()) {
         Mistyped(name, "a list", *v);
         v = nullptr;
     }
     _levels.push_back({v, 0, std::string(name)});
-    return v ? v->Size() : currentSize;
+    return v ? v->Size() : kMissingList;
 }
 
 void JsonReadFields::EndList() {

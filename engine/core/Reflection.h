@@ -88,8 +88,11 @@ public:
     virtual void Method(std::string_view /*name*/, const std::function<void(const MessageArg&)>& /*call*/) {}
 
     // Nested records and lists. BeginRecord returns false when there is nothing to visit
-    // (a missing or mistyped field while reading). BeginList returns how many elements to visit
-    // (the stored count when reading, `currentSize` otherwise).
+    // (a missing or mistyped field while reading). BeginList returns how many elements to visit:
+    // the stored count when reading (kMissingList when the list is absent or mistyped),
+    // `currentSize` otherwise. A list that is read replaces the old one with fresh elements; an
+    // absent one is left as it is.
+    static constexpr std::size_t kMissingList = static_cast<std::size_t>(-1);
     virtual bool BeginRecord(std::string_view name) = 0;
     virtual void EndRecord() = 0;
     virtual std::size_t BeginList(std::string_view name, std::size_t currentSize) = 0;
@@ -125,8 +128,10 @@ public:
     template <class T>
     void Field(std::string_view name, std::vector<T>& list) {
         const std::size_t count = BeginList(name, list.size());
-        if (Reading()) list.resize(count);
-        for (std::size_t i = 0; i < count && i < list.size(); ++i) Element(list[i]);
+        if (count != kMissingList) {
+            if (Reading()) list = std::vector<T>(count);
+            for (std::size_t i = 0; i < count && i < list.size(); ++i) Element(list[i]);
+        }
         EndList();
     }
 
@@ -152,11 +157,13 @@ private:
 template <>
 inline void Fields::Field(std::string_view name, std::vector<bool>& list) {
     const std::size_t count = BeginList(name, list.size());
-    if (Reading()) list.resize(count);
-    for (std::size_t i = 0; i < count && i < list.size(); ++i) {
-        bool value = list[i];
-        Field({}, value);
-        list[i] = value;
+    if (count != kMissingList) {
+        if (Reading()) list = std::vector<bool>(count);
+        for (std::size_t i = 0; i < count && i < list.size(); ++i) {
+            bool value = list[i];
+            Field({}, value);
+            list[i] = value;
+        }
     }
     EndList();
 }

@@ -9,29 +9,6 @@
 
 namespace blush {
 
-namespace {
-
-// Visits a list whose elements, when read, start from default values rather than from the
-// elements already there (which belong to the curve being replaced). A missing list keeps
-// the elements as they are: reading it reports the sentinel size passed in.
-template <class T>
-void FreshList(Fields& fields, std::string_view name, std::vector<T>& list) {
-    constexpr std::size_t kMissing = static_cast<std::size_t>(-1);
-    const std::size_t count = fields.BeginList(name, fields.Reading() ? kMissing : list.size());
-    if (fields.Reading() && count != kMissing) {
-        std::vector<T> read(count);
-        for (T& element : read)
-            fields.Field({}, element);
-        list = std::move(read);
-    } else if (!fields.Reading()) {
-        for (T& element : list)
-            fields.Field({}, element);
-    }
-    fields.EndList();
-}
-
-}  // namespace
-
 void Keyframe::Reflect(Fields& fields) {
     fields.Field("time", time);
     fields.Field("value", value);
@@ -113,7 +90,7 @@ float AnimationCurve::Evaluate(float time) const {
 }
 
 void AnimationCurve::Reflect(Fields& fields) {
-    FreshList(fields, "keys", _keys);
+    fields.Field("keys", _keys);
     if (fields.Reading()) {
         Normalise();
     }

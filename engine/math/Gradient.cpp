@@ -34,24 +34,6 @@ Value Sample(const std::vector<Key>& keys, float time, GradientMode mode,
     return blend(valueOf(left), valueOf(*right), t);
 }
 
-// Visits a list whose elements, when read, start from default values rather than from the
-// keys already there. A missing list keeps the keys as they are: reading it reports the
-// sentinel size passed in.
-template <class T>
-void FreshList(Fields& fields, std::string_view name, std::vector<T>& list) {
-    constexpr std::size_t kMissing = static_cast<std::size_t>(-1);
-    const std::size_t count = fields.BeginList(name, fields.Reading() ? kMissing : list.size());
-    if (fields.Reading() && count != kMissing) {
-        std::vector<T> read(count);
-        for (T& element : read)
-            fields.Field({}, element);
-        list = std::move(read);
-    } else if (!fields.Reading()) {
-        for (T& element : list)
-            fields.Field({}, element);
-    }
-    fields.EndList();
-}
 
 Color ColorOf(const GradientColorKey& key) {
     return key.color;
@@ -108,8 +90,8 @@ Color Gradient::Evaluate(float time) const {
 void Gradient::Reflect(Fields& fields) {
     int mode = static_cast<int>(_mode);
     fields.EnumField("mode", mode, std::span<const EnumName>(kModeNames));
-    FreshList(fields, "colorKeys", _colorKeys);
-    FreshList(fields, "alphaKeys", _alphaKeys);
+    fields.Field("colorKeys", _colorKeys);
+    fields.Field("alphaKeys", _alphaKeys);
     if (fields.Reading()) {
         _mode = mode == static_cast<int>(GradientMode::Fixed) ? GradientMode::Fixed
                                                               : GradientMode::Blend;
