@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/tween/TweenTypes.h"
 #include "engine/ui/UiTypes.h"
 
 namespace blush {
@@ -22,6 +23,7 @@ void InstallEngineServices(Engine& engine) {
     InstallRenderLoaders(engine);
     RegisterUiTypes(engine.Types());
     RegisterPhysicsTypes(engine.Types());
+    RegisterTweenTypes(engine.Types());
     ServiceHooks& hooks = engine.Statics<ServiceHooks>();
     hooks.debugDraw = engine.AddPhaseHandler(FramePhase::EndOfFrame, [] { DebugDraw::EndFrame(); });
 }

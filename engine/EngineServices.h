@@ -4,7 +4,8 @@ namespace blush {
 
 class Engine;
 
-// Registers the engine layer's component and asset types (rendering, user interface, physics)
+// Registers the engine layer's component and asset types (rendering, user interface, physics,
+// tweens)
 // and loaders, and attaches its
 // services to the frame (debug drawing). Every engine runs it when it is created.
 void InstallEngineServices(Engine& engine);

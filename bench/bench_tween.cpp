@@ -1,0 +1,87 @@
+// The cost of the tween step: advancing 10,000 running float tweens for one frame, beside a bare
+// loop of 10,000 eased lerps written into the same floats (the work without the tween
+// bookkeeping); the step should stay within 10x of the bare loop and under 1 ms. And one whole
+// sequence of 10 steps, built and played to its end frame by frame.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/tween/Easing.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
+
+namespace {
+
+constexpr int kTweens = 10'000;
+
+blush::EngineOptions Quiet() {
+    blush::EngineOptions options;
+    options.echoLog = false;
+    return options;
+}
+
+void BM_AdvanceTenThousandFloatTweens(benchmark::State& state) {
+    blush::Engine engine(Quiet());
+    std::vector<float> values(kTweens, 0.0f);
+    for (int i = 0; i < kTweens; ++i) {
+        float* target = &values[static_cast<std::size_t>(i)];
+        // Long enough never to end while measured.
+        blush::Tween::To([target] { return *target; }, [target](float v) { *target = v; },
+                         static_cast<float>(i), 1.0e6f);
+    }
+    engine.Step();  // the tweens start
+    blush::TweenManager& tweens = blush::TweenManager::Current();
+    for (auto _ : state) {
+        tweens.Update();
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kTweens);
+}
+BENCHMARK(BM_AdvanceTenThousandFloatTweens)->Unit(benchmark::kMicrosecond);
+
+void BM_BareEasedLerpsIntoTheSameFloats(benchmark::State& state) {
+    std::vector<float> values(kTweens, 0.0f);
+    std::vector<float> starts(kTweens, 0.0f);
+    std::vector<float> changes(kTweens);
+    std::vector<double> elapsed(kTweens, 0.0);
+    for (int i = 0; i < kTweens; ++i)
+        changes[static_cast<std::size_t>(i)] = static_cast<float>(i);
+    const double delta = 1.0 / 60.0;
+    const double duration = 1.0e6;
+    blush::Ease ease = blush::kDefaultEase;
+    benchmark::DoNotOptimize(ease);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            elapsed[i] += delta;
+            const auto t = static_cast<float>(elapsed[i] / duration);
+            values[i] = starts[i] + changes[i] * blush::Easing::Evaluate(ease, t);
+        }
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kTweens);
+}
+BENCHMARK(BM_BareEasedLerpsIntoTheSameFloats)->Unit(benchmark::kMicrosecond);
+
+void BM_SequenceOfTenStepsBuiltAndPlayed(benchmark::State& state) {
+    blush::Engine engine(Quiet());
+    float value = 0.0f;
+    for (auto _ : state) {
+        blush::Sequence sequence = blush::Sequence::Create();
+        for (int step = 0; step < 10; ++step) {
+            sequence.Append(blush::Tween::To([&] { return value; }, [&](float v) { value = v; },
+                                             static_cast<float>(step), 0.1f));
+        }
+        while (sequence.IsActive())
+            engine.Step();
+        benchmark::DoNotOptimize(value);
+    }
+}
+BENCHMARK(BM_SequenceOfTenStepsBuiltAndPlayed)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
