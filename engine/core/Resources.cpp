@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/core/JsonFields.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/TypeName.h"
 
 namespace blush {
@@ -14,6 +15,15 @@ Resources::~Resources() = default;
 
 void Resources::RegisterLoader(const std::type_info& type, Loader loader) {
     _loaders[std::type_index(type)] = std::move(loader);
+}
+
+Asset* Resources::LoadReference(std::string_view name, const ReferenceTarget& target, std::string& error) {
+    Asset* found = Load(name, *target.type);
+    if (!found || (target.accepts && !target.accepts(found))) {
+        error = "no " + TypeName(*target.type) + " named \"" + std::string(name) + "\"";
+        return nullptr;
+    }
+    return found;
 }
 
 void Resources::RegisterAlias(const std::type_info& base, const std::type_info& loadedAs) {
@@ -103,13 +113,7 @@ Asset* Resources::LoadData(std::string_view name) {
                                             error = "a data asset can refer only to other assets, by name";
                                             return nullptr;
                                         }
-                                        Asset* found = Load(value.GetString(), *target.type);
-                                        if (!found || (target.accepts && !target.accepts(found))) {
-                                            error = "no " + TypeName(*target.type) + " named \"" +
-                                                    value.GetString() + "\"";
-                                            return nullptr;
-                                        }
-                                        return found;
+                                        return LoadReference(value.GetString(), target, error);
                                     }};
             JsonReadFields reader(fields->value, std::move(context));
             _engine.Guard([&] { asset->Reflect(reader); }, "reading a data asset");

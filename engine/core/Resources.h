@@ -15,6 +15,7 @@
 namespace blush {
 
 class Engine;
+struct ReferenceTarget;
 
 // Assets loaded by name, each loaded once and shared: every reference to "GameSettings" is the
 // same live object. Data assets come from "data/<name>.json" ({"type": ..., "fields": {...}}),
@@ -38,6 +39,10 @@ public:
     }
     // The asset of that type (or of a type derived from it, for data assets) and name.
     Asset* Load(std::string_view name, const std::type_info& type);
+
+    // The asset a reference field names: of the field's type, or nullptr with `error` saying
+    // why.
+    Asset* LoadReference(std::string_view name, const ReferenceTarget& target, std::string& error);
 
     // Loads assets of exactly `type` through `loader` (null result: the loader logged why).
     void RegisterLoader(const std::type_info& type, Loader loader);

@@ -214,14 +214,7 @@ Object* TreeBuild::Resolve(const rapidjson::Value& value, const ReferenceTarget&
         return nullptr;
     }
     const std::string_view text(value.GetString(), value.GetStringLength());
-    if (target.isAsset) {
-        Asset* asset = _engine.Loaded().Load(text, *target.type);
-        if (!asset || (target.accepts && !target.accepts(asset))) {
-            error = "no " + TypeName(*target.type) + " named \"" + std::string(text) + "\"";
-            return nullptr;
-        }
-        return asset;
-    }
+    if (target.isAsset) return _engine.Loaded().LoadReference(text, target, error);
     GameObject* object = nullptr;
     if (text == "." || text.starts_with("./") || text.starts_with("..")) {
         object = Relative(&owner, text);
