@@ -1,11 +1,15 @@
 #include "engine/EngineServices.h"
 
+#include "engine/anim/AnimationTypes.h"
 #include "engine/core/Engine.h"
+#include "engine/paint/PaintTypes.h"
+#include "engine/particles/ParticleTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/tween/TweenTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "engine/vcam/VirtualCameraServices.h"
 
 namespace blush {
 
@@ -24,6 +28,10 @@ void InstallEngineServices(Engine& engine) {
     RegisterUiTypes(engine.Types());
     RegisterPhysicsTypes(engine.Types());
     RegisterTweenTypes(engine.Types());
+    RegisterAnimationTypes(engine.Types());
+    RegisterParticleTypes(engine.Types());
+    RegisterPaintTypes(engine.Types());
+    InstallVirtualCameraServices(engine);
     ServiceHooks& hooks = engine.Statics<ServiceHooks>();
     hooks.debugDraw = engine.AddPhaseHandler(FramePhase::EndOfFrame, [] { DebugDraw::EndFrame(); });
 }
