@@ -5,6 +5,7 @@
 #include "engine/paint/PaintTypes.h"
 #include "engine/particles/ParticleTypes.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/platform/OutsideSdkSettings.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/tween/TweenTypes.h"
@@ -32,6 +33,7 @@ void InstallEngineServices(Engine& engine) {
     RegisterParticleTypes(engine.Types());
     RegisterPaintTypes(engine.Types());
     InstallVirtualCameraServices(engine);
+    OutsideSdkSettings::Register(engine.Types());
     ServiceHooks& hooks = engine.Statics<ServiceHooks>();
     hooks.debugDraw = engine.AddPhaseHandler(FramePhase::EndOfFrame, [] { DebugDraw::EndFrame(); });
 }

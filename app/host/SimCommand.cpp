@@ -20,6 +20,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Application.h"
 #include "framework/FrameworkTypes.h"
+#include "game/GameTypes.h"
 
 namespace blush {
 
@@ -176,6 +177,7 @@ int Run(const SimOptions& options, const std::vector<ScriptCommand>& commands, s
 
     Engine engine(ToEngineOptions(options));
     RegisterFrameworkTypes(engine.Types());
+    RegisterGameTypes(engine.Types());
     std::unique_ptr<TraceWriter> writer;
     if (trace) {
         writer = std::make_unique<TraceWriter>(engine, *trace);

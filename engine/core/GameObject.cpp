@@ -65,6 +65,27 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     }
 }
 
+void GameObject::MarkActiveInHierarchy(bool parentActive, std::vector<GameObject*>& activated) {
+    const bool now = parentActive && _activeSelf && !_destroyed;
+    if (!now || _activeInHierarchy) return;
+    _activeInHierarchy = true;
+    activated.push_back(this);
+    for (const auto& child : _children) child->MarkActiveInHierarchy(true, activated);
+}
+
+void GameObject::ActivateBuiltTrees(const std::vector<GameObject*>& roots, bool parentActive) {
+    std::vector<GameObject*> activated;
+    for (GameObject* root : roots) root->MarkActiveInHierarchy(parentActive, activated);
+    Engine& engine = Engine::Current();
+    // Hooks may deactivate or destroy objects that have not run theirs yet; those are skipped.
+    for (GameObject* object : activated) {
+        for (std::size_t i = 0; i < object->_components.size(); ++i) {
+            if (!object->_activeInHierarchy) break;
+            engine.ActivateComponent(*object->_components[i]);
+        }
+    }
+}
+
 void GameObject::SetSceneRecursive(Scene* scene) {
     VisitSubtree([scene](GameObject& object) { object._scene = scene; });
 }

@@ -103,6 +103,13 @@ private:
     template <class F>
     void VisitSubtree(F&& visit);
     void RefreshActiveInHierarchy(bool parentActive);
+    // Brings a freshly built, not yet active tree to life: first every object's
+    // active-in-hierarchy flag is set, then the components' Awake and OnEnable run object by
+    // object in hierarchy order, so an Awake finds every active object of the tree.
+    void ActivateBuiltTree(bool parentActive) { ActivateBuiltTrees({this}, parentActive); }
+    // The same for several trees at once (a scene's roots): all flags first, then the hooks.
+    static void ActivateBuiltTrees(const std::vector<GameObject*>& roots, bool parentActive);
+    void MarkActiveInHierarchy(bool parentActive, std::vector<GameObject*>& activated);
     void SetSceneRecursive(Scene* scene);
     void MarkDestroyedRecursive();
     // The list that owns this object: its parent's children or its scene's roots.

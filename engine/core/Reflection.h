@@ -37,6 +37,15 @@ struct EnumNames;
 template <class E>
 concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::kNames; };
 
+// The name of an enum value; empty when the value has none.
+template <NamedEnum E>
+constexpr std::string_view EnumText(E value) {
+    for (const EnumName& entry : EnumNames<E>::kNames) {
+        if (entry.value == static_cast<int>(value)) return entry.name;
+    }
+    return {};
+}
+
 // A type that lists its fields with `void Reflect(Fields&)`.
 template <class T>
 concept Reflectable = requires(T& value, class Fields& fields) { value.Reflect(fields); };

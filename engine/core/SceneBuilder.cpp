@@ -393,7 +393,7 @@ bool SceneBuilder::BuildScene(Scene& scene, const JsonTree& tree) {
         if (GameObject* root = build.Build(entry, nullptr, "", nullptr, false)) roots.push_back(root);
     }
     build.ReadFields();
-    for (GameObject* root : roots) root->RefreshActiveInHierarchy(scene.IsLoaded());
+    GameObject::ActivateBuiltTrees(roots, scene.IsLoaded());
     return true;
 }
 
@@ -406,7 +406,7 @@ GameObject* SceneBuilder::Instantiate(const Prefab& prefab, const Placement& pla
     if (!root) return nullptr;
     build.ReadFields();
     Place(*root, placement, false, {}, {});
-    root->RefreshActiveInHierarchy(parent ? parent->ActiveInHierarchy() : scene->IsLoaded());
+    root->ActivateBuiltTree(parent ? parent->ActiveInHierarchy() : scene->IsLoaded());
     return root;
 }
 
@@ -430,7 +430,7 @@ GameObject* SceneBuilder::Clone(GameObject& original, const Placement& placement
     if (!root) return nullptr;
     build.ReadFields();
     Place(*root, placement, true, original.transform().Position(), original.transform().Rotation());
-    root->RefreshActiveInHierarchy(parent ? parent->ActiveInHierarchy() : scene->IsLoaded());
+    root->ActivateBuiltTree(parent ? parent->ActiveInHierarchy() : scene->IsLoaded());
     return root;
 }
 

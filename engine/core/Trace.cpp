@@ -28,7 +28,7 @@ void Trace::Native(std::string_view call, std::vector<std::string> args) {
 
 void Trace::Haptic(std::string_view type) {
     if (!Enabled()) return;
-    Write({"haptic", {{"type", std::string(type)}}});
+    Write({"haptic", {{"effect", std::string(type)}}});
 }
 
 void Trace::Write(TraceRecord record) { _sinks.Invoke(record); }

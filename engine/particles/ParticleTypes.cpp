@@ -1,11 +1,12 @@
 #include "engine/particles/ParticleTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/particles/ParticleSystem.h"
 
 namespace blush {
 
 void RegisterParticleTypes(TypeRegistry& types) {
-    (void)types;
+    types.RegisterComponent<ParticleSystem>("ParticleSystem");
 }
 
 }  // namespace blush

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
 
 namespace blush {
 
@@ -72,6 +73,20 @@ void SkinnedMeshRenderer::Deform(const Mesh& source, std::vector<Vector3>& posit
             }
         }
     }
+    if (!_bones.empty()) {
+        const std::vector<Matrix4x4> skins = SkinMatrices();
+        std::vector<Matrix4x4> normalSkins;
+        if (withNormals) {
+            for (const Matrix4x4& skin : skins) normalSkins.push_back(skin.Inverse().Transpose());
+        }
+        for (std::size_t v = 0; v < positions.size() && v < _boneIndices.size(); ++v) {
+            const std::int32_t bone = _boneIndices[v];
+            if (bone < 0 || static_cast<std::size_t>(bone) >= skins.size()) continue;
+            const auto slot = static_cast<std::size_t>(bone);
+            positions[v] = skins[slot].MultiplyPoint3x4(positions[v]);
+            if (withNormals) (*normals)[v] = normalSkins[slot].MultiplyVector((*normals)[v]).Normalized();
+        }
+    }
     const Matrix4x4 pose = PoseMatrix();
     for (Vector3& position : positions)
         position = pose.MultiplyPoint3x4(position);
@@ -84,6 +99,37 @@ void SkinnedMeshRenderer::Deform(const Mesh& source, std::vector<Vector3>& posit
         for (Vector3& normal : *normals)
             normal = (rotation * Vector3::Scale(normal, unscale)).Normalized();
     }
+}
+
+void SkinnedMeshRenderer::SetBones(const std::vector<Transform*>& bones) {
+    _bones.assign(bones.begin(), bones.end());
+    TakeBindPoses();
+}
+
+void SkinnedMeshRenderer::TakeBindPoses() {
+    _bindPosesPending = false;
+    _bindPoses.clear();
+    const Matrix4x4& objectToWorld = transform().LocalToWorldMatrix();
+    for (const Ref<Transform>& bone : _bones) {
+        const Transform* placed = bone.Get();
+        _bindPoses.push_back(placed ? placed->WorldToLocalMatrix() * objectToWorld : Matrix4x4::Identity);
+    }
+}
+
+std::vector<Matrix4x4> SkinnedMeshRenderer::SkinMatrices() const {
+    std::vector<Matrix4x4> skins(_bones.size(), Matrix4x4::Identity);
+    if (_bindPosesPending || _bindPoses.size() != _bones.size()) return skins;
+    const Matrix4x4 worldToObject = transform().WorldToLocalMatrix();
+    for (std::size_t i = 0; i < _bones.size(); ++i) {
+        if (const Transform* bone = _bones[i].Get()) {
+            skins[i] = worldToObject * bone->LocalToWorldMatrix() * _bindPoses[i];
+        }
+    }
+    return skins;
+}
+
+void SkinnedMeshRenderer::Awake() {
+    if (_bindPosesPending) TakeBindPoses();
 }
 
 void SkinnedMeshRenderer::BakeMesh(Mesh& mesh) const {
@@ -128,6 +174,31 @@ void SkinnedMeshRenderer::Reflect(Fields& fields) {
     fields.Field("posePosition", _posePosition);
     fields.Field("poseRotation", _poseRotation);
     fields.Field("poseScale", _poseScale);
+    fields.Field("bones", _bones);
+    fields.Field("boneIndices", _boneIndices);
+    std::vector<float> bindPoses;
+    if (!fields.Reading()) {
+        for (const Matrix4x4& bindPose : _bindPoses) {
+            for (const auto& column : bindPose.m) bindPoses.insert(bindPoses.end(), column, column + 4);
+        }
+    }
+    fields.Field("bindPoses", bindPoses);
+    if (fields.Reading()) {
+        _bindPoses.clear();
+        _bindPosesPending = !_bones.empty();
+        if (!_bones.empty() && bindPoses.size() == _bones.size() * 16) {
+            for (std::size_t b = 0; b < _bones.size(); ++b) {
+                Matrix4x4 bindPose;
+                for (int column = 0; column < 4; ++column) {
+                    for (int row = 0; row < 4; ++row) {
+                        bindPose.m[column][row] = bindPoses[b * 16 + static_cast<std::size_t>(column * 4 + row)];
+                    }
+                }
+                _bindPoses.push_back(bindPose);
+            }
+            _bindPosesPending = false;
+        }
+    }
 }
 
 }  // namespace blush

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -11,9 +12,12 @@
 
 namespace blush {
 
-// Draws a mesh deformed by its blend shapes (weights 0..100 per shape) and then by a pose: a
-// placement of the whole mesh inside the object (position, rotation, scale), for a face that
-// turns or nods without bones.
+class Transform;
+
+// Draws a mesh deformed by its blend shapes (weights 0..100 per shape), then by optional rigid
+// bones (each vertex follows one bone transform, such as an animated part of a character), and
+// then by a pose: a placement of the whole mesh inside the object (position, rotation, scale),
+// for a face that turns or nods without bones.
 class SkinnedMeshRenderer final : public Renderer {
 public:
     Mesh* sharedMesh() const { return _sharedMesh.Get(); }
@@ -30,16 +34,31 @@ public:
     // The pose as a matrix, applied after the blend shapes.
     Matrix4x4 PoseMatrix() const;
 
+    // Rigid bones. Setting them takes each bone's bind pose from the bones' and this object's
+    // current placement: a vertex moves with its bone from there on. A destroyed bone leaves its
+    // vertices at their bind placement. Without bones the mesh is not skinned.
+    void SetBones(const std::vector<Transform*>& bones);
+    const std::vector<Ref<Transform>>& bones() const { return _bones; }
+    // One bone index per vertex; -1, an index past the bones, or a vertex past the list follows
+    // no bone.
+    void SetBoneIndices(std::vector<std::int32_t> indices) { _boneIndices = std::move(indices); }
+    const std::vector<std::int32_t>& boneIndices() const { return _boneIndices; }
+    // Takes the bind poses again from the current placement.
+    void TakeBindPoses();
+
     // Writes the deformed mesh, in this renderer's local space, into `mesh`: positions and
-    // normals with the blend shapes and the pose applied, the uv sets and triangles as they are.
+    // normals with the blend shapes, the bones and the pose applied, the uv sets and triangles as they are.
     // Without a shared mesh it logs an error and leaves `mesh` empty.
     void BakeMesh(Mesh& mesh) const;
 
     // The box around the deformed vertices.
     Bounds localBounds() const override;
 
+    void Awake() override;
+
     // Renderer's fields, "mesh", "blendShapeWeights", "posePosition", "poseRotation",
-    // "poseScale".
+    // "poseScale", and for bones "bones" (paths), "boneIndices" and "bindPoses" (16 numbers per
+    // bone, column by column; when absent or of the wrong length they are taken at Awake).
     void Reflect(Fields& fields) override;
 
 private:
@@ -47,12 +66,22 @@ private:
     void Deform(const Mesh& source, std::vector<Vector3>& positions,
                 std::vector<Vector3>* normals) const;
     bool CheckIndex(int index, const char* operation) const;
+    // The matrices that move each bone's vertices from the bind placement to the current one,
+    // in this object's space.
+    std::vector<Matrix4x4> SkinMatrices() const;
 
     Ref<Mesh> _sharedMesh;
     std::vector<float> _weights;
     Vector3 _posePosition;
     Quaternion _poseRotation;
     Vector3 _poseScale{1.0f, 1.0f, 1.0f};
+    std::vector<Ref<Transform>> _bones;
+    std::vector<std::int32_t> _boneIndices;
+    // For each bone: this object's space to the bone's space, at bind time.
+    std::vector<Matrix4x4> _bindPoses;
+    // Bones read from a file without bind poses take them at Awake; until then they do not move
+    // their vertices.
+    bool _bindPosesPending = false;
 };
 
 }  // namespace blush

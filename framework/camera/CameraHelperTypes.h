@@ -4,7 +4,8 @@ namespace blush {
 
 class TypeRegistry;
 
-// Registers the camera helpers' component types (shake, billboard, Utils) by the names scene files use.
+// Registers the camera helpers' component types (shake, billboard, Utils) by the names scene files
+// use.
 void RegisterCameraHelperTypes(TypeRegistry& types);
 
 }  // namespace blush

@@ -11,6 +11,8 @@
 #include "engine/tween/SubjectTween.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Graphic.h"
+#include "engine/vcam/FollowStage.h"
+#include "engine/vcam/VirtualCamera.h"
 
 namespace blush {
 
@@ -52,6 +54,21 @@ Tween TweenExtension::DOAlpha(Graphic& graphic, float alpha, float duration) {
             written->color = color;
         },
         alpha, duration);
+}
+
+Tween TweenExtension::DOCameraOffSet(VirtualCamera& camera, const Vector3& endValue,
+                                     float duration) {
+    FollowStage* stage = camera.GetFollowStage();
+    if (!stage) {
+        Engine::Current().Log().Error("TweenExtension.DOCameraOffSet on \"" + camera.Name() +
+                                          "\": the virtual camera has no FollowStage; no tween",
+                                      &camera);
+        return {};
+    }
+    const Vector3 start = stage->followOffset;
+    return SubjectTween<Vector3>(
+        *stage, [start] { return start; },
+        [stage](Vector3 offset) { stage->followOffset = offset; }, endValue, duration);
 }
 
 Tween TweenExtension::DOMoveBySpeed(Transform& transform, const Vector3& target, float speed,

@@ -9,13 +9,14 @@ namespace blush {
 class Graphic;
 class SkinnedMeshRenderer;
 class Transform;
+class VirtualCamera;
 
 // Tweens the library does not make directly: values it does not tween (a blend-shape weight,
-// a graphic's alpha), moves whose duration follows from a speed, and a cartoon jump with
-// squash and stretch. Each targets its object (for Kill and Complete by target), plays from
-// the next frame like any tween and is returned for the caller to add an ease, callbacks or
-// loops. Refused arguments are logged as errors and give an inert tween, already over, on
-// which further settings do nothing.
+// a graphic's alpha, a virtual camera's follow offset), moves whose duration follows from a speed,
+// and a cartoon jump with squash and stretch. Each targets its object (for Kill and Complete by
+// target), plays from the next frame like any tween and is returned for the caller to add an ease,
+// callbacks or loops. Refused arguments are logged as errors and give an inert tween, already over,
+// on which further settings do nothing.
 class TweenExtension {
 public:
     // The weight of blend shape `index` from its value now to `target` (0 to 100) over
@@ -25,6 +26,11 @@ public:
     // The graphic's alpha from its value now to `alpha`; each step keeps the r, g and b the
     // graphic has at that moment.
     static Tween DOAlpha(Graphic& graphic, float alpha, float duration);
+
+    // The follow offset of the camera's FollowStage from its value now to `endValue` over
+    // `duration` seconds, default ease; the tween targets the stage. A camera without a follow
+    // stage is refused.
+    static Tween DOCameraOffSet(VirtualCamera& camera, const Vector3& endValue, float duration);
 
     // Moves whose duration is the distance now divided by `speed` (units per second); the
     // single-axis ones measure along their axis only. A speed of 0 or less is refused.

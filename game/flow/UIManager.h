@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "framework/Singleton.h"
+#include "game/flow/SortedEnumerator.h"
+
+namespace blush {
+
+class InGameUI;
+class Routine;
+
+// The root of a level scene's UI: hands out its screens, lets exactly one outcome of the level
+// through, runs the success prompts in priority order and opens the success or fail panel.
+class UIManager final : public Singleton<UIManager> {
+public:
+    // The in-game screen: the first one on this object or below it (inactive included), cached;
+    // "InGameUI missing !" is logged when there is none.
+    Ref<::blush::InGameUI> InGameUI();
+
+    // The level was won: completes it, runs the prompts, then opens the success panel. Only the
+    // first outcome of the scene counts.
+    void SuccessGame();
+    // The level was lost: reports the failure and opens the fail panel. Only the first outcome
+    // of the scene counts.
+    void FailGame();
+
+    // The success prompts (the leaderboard adds its own with priority 1).
+    SortedEnumerator PromptList;
+
+private:
+    Routine SuccessPrompts();
+
+    Ref<::blush::InGameUI> inGameUI;
+    bool isContinueOrFailed = false;
+};
+
+}  // namespace blush
