@@ -24,7 +24,10 @@
 #include "game/flow/SceneLoadSettingsSO.h"
 #include "game/flow/StartCam.h"
 #include "game/flow/UIManager.h"
+#include "game/makeup/CustomerTypes.h"
 #include "game/makeup/FailManager.h"
+#include "game/makeup/HintTypes.h"
+#include "game/makeup/PaintingTypes.h"
 #include "game/makeup/SuccessManager.h"
 
 namespace blush {
@@ -56,6 +59,9 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.RegisterComponent<SuccessManager>("SuccessManager");
     types.RegisterComponent<FailManager>("FailManager");
     types.RegisterComponent<DebugLevelPanel>("DebugLevelPanel");
+    RegisterPaintingTypes(types);
+    RegisterCustomerTypes(types);
+    RegisterHintTypes(types);
 }
 
 }  // namespace blush

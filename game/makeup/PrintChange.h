@@ -1,0 +1,44 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Color.h"
+#include "framework/Singleton.h"
+
+namespace blush {
+
+class CharPositionManager;
+class Material;
+class Routine;
+class Texture;
+
+// Measures the painted texture of the current face region: the average colour of its
+// non-transparent pixels, with alpha 0.
+class PrintChange final : public Singleton<PrintChange> {
+public:
+    const Color32& Color() const { return _color; }
+    void SetColor(const Color32& color) { _color = color; }
+
+    // Measures the current region; the result is Color().
+    void ChangeCheck();
+
+    // The average of the non-transparent pixels, each channel truncated; (0, 0, 0, 0) when there
+    // is none.
+    static Color32 AverageColor(const std::vector<Color32>& pixels);
+
+    void Start() override;
+
+private:
+    Routine StartUp();
+    void SelectRegion(int region);
+
+    Ref<CharPositionManager> _charPosManager;
+    int currentMat = 0;
+    Ref<Material> changeMat;
+    Ref<Texture> mainTexture;
+    Color32 _color{0, 0, 0, 0};
+    std::vector<Color32> texColors;
+};
+
+}  // namespace blush
