@@ -103,6 +103,11 @@ std::vector<Color32> Texture2D::GetPixels32() const {
     return _pixels;
 }
 
+std::span<Color32> Texture2D::MutablePixels32() {
+    if (!CheckReadable("MutablePixels32")) return {};
+    return {_pixels.data(), _pixels.size()};
+}
+
 void Texture2D::SetPixels32(std::span<const Color32> pixels) {
     if (!CheckReadable("SetPixels32"))
         return;

@@ -43,6 +43,9 @@ public:
     std::vector<Color32> GetPixels32() const;
     // Replaces every texel; a list that is not Width() * Height() long is refused with an error.
     void SetPixels32(std::span<const Color32> pixels);
+    // The texels themselves, rows from the bottom, for code that writes many in place (painting);
+    // empty, with an error line, when the texture is not readable. Call Apply() afterwards.
+    std::span<Color32> MutablePixels32();
 
     // Asks for an upload of the current texels (bumps Version()); with makeNoLongerReadable
     // code can no longer read or write them.
