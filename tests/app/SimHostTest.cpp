@@ -219,6 +219,12 @@ struct SweepCase {
     std::vector<Vector2> path;
 };
 
+// Names a case in the test list by its rect and row spacing.
+void PrintTo(const SweepCase& c, std::ostream* out) {
+    *out << "rect " << c.rect.x << "," << c.rect.y << " " << c.rect.width << "x" << c.rect.height << " spacing "
+         << c.spacing;
+}
+
 class SimHostSweep : public testing::TestWithParam<SweepCase> {};
 
 TEST_P(SimHostSweep, CoversTheCentredEightyPercentInRows) {
