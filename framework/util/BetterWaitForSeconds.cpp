@@ -40,17 +40,20 @@ BetterWaitForSeconds::Pools::Pools() {
 void BetterWaitForSeconds::TimedWait::Arm(const Time& clock, float seconds) {
     _clock = &clock;
     _handedOut = true;
-    waitUntil = Now() + static_cast<double>(seconds);
+    // Whole nanoseconds, as the clocks count: 0.025f is a little over 0.025 and must not make a
+    // wait on a 1/40 s step one frame late.
+    _deadlineNanos = NowNanos() + Time::ToNanos(static_cast<double>(seconds));
+    waitUntil = static_cast<double>(_deadlineNanos) / Time::kNanosPerSecond;
 }
 
-double BetterWaitForSeconds::TimedWait::Now() const {
-    if (!_clock) return 0.0;
-    return _realtime ? _clock->RealtimeSinceStartup() : _clock->GameTime();
+std::int64_t BetterWaitForSeconds::TimedWait::NowNanos() const {
+    if (!_clock) return 0;
+    return _realtime ? _clock->RealNanos() : _clock->GameNanos();
 }
 
 bool BetterWaitForSeconds::TimedWait::KeepWaiting() {
     if (!_handedOut) return false;
-    if (Now() < waitUntil) return true;
+    if (NowNanos() < _deadlineNanos) return true;
     _handedOut = false;
     if (_realtime) {
         _pools.waitForSecondsRealtimeStack.push_back(static_cast<WaitForSecondsRealtime*>(this));

@@ -2,6 +2,7 @@
 
 #include <coroutine>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,10 @@ public:
     // A wait until a deadline on one of the two clocks, polled by the routine scheduler.
     class TimedWait : public PolledWait {
     public:
+        // Handed out by reference only: a copy would go back onto the stack in its place.
+        TimedWait(const TimedWait&) = delete;
+        TimedWait& operator=(const TimedWait&) = delete;
+
         // Seconds on the wait's clock; the wait ends once the clock has reached it.
         double waitUntil = 0.0;
 
@@ -49,9 +54,10 @@ public:
         TimedWait(Pools& pools, bool realtime) : _pools(pools), _realtime(realtime) {}
 
     private:
-        double Now() const;
+        std::int64_t NowNanos() const;
 
         Pools& _pools;
+        std::int64_t _deadlineNanos = 0;  // the deadline in whole ticks of the clock, as the clock counts
         const Time* _clock = nullptr;
         bool _realtime;
         bool _handedOut = false;  // guards against going back onto the stack twice

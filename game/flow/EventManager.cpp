@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/flow/GameTrace.h"
+#include "game/makeup/ColorContainer.h"
 
 namespace blush {
 
@@ -80,7 +81,7 @@ void EventManager::InvokePassEnd(Transform* transform) {
 }
 
 void EventManager::InvokeColorPicked(ColorContainer* pot) {
-    TraceGameEvent("ColorPicked");
+    TraceGameEvent("ColorPicked", {ObjectText(pot)});
     ColorPicked.Invoke(pot);
 }
 

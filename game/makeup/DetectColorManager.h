@@ -9,6 +9,9 @@ namespace blush {
 // the paint brush and the paint puffs.
 class DetectColorManager final : public Singleton<DetectColorManager> {
 public:
+    // How far the detection ray reaches, in world units.
+    static constexpr float kRayLength = 100.0f;
+
     const Color& DetectedColor() const { return _detectedColor; }
     void SetDetectedColor(const Color& color) { _detectedColor = color; }
 

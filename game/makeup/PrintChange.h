@@ -10,6 +10,7 @@ namespace blush {
 
 class CharPositionManager;
 class Material;
+class Renderer;
 class Routine;
 class Texture;
 
@@ -27,11 +28,24 @@ public:
     // is none.
     static Color32 AverageColor(const std::vector<Color32>& pixels);
 
+    // Seconds after the start before the first region's texture is selected.
+    static constexpr float kStartUpDelay = 1.0f;
+
+    // The index of the region whose texture is measured: 0 at first, +1 on each region change.
+    int CurrentMat() const { return currentMat; }
+    // The texture the next measurement reads; nullptr before the start-up selection.
+    Texture* MainTexture() const;
+    // The pixels of the last measurement.
+    const std::vector<Color32>& TexColors() const { return texColors; }
+
     void Start() override;
 
 private:
     Routine StartUp();
+    // Takes the region's material and its "_MainTex" (refreshed first when the region's
+    // renderer carries RefreshTextures).
     void SelectRegion(int region);
+    Renderer* RegionRenderer(int region) const;
 
     Ref<CharPositionManager> _charPosManager;
     int currentMat = 0;
