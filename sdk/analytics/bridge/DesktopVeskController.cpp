@@ -1,0 +1,176 @@
+#include "sdk/analytics/bridge/DesktopVeskController.h"
+
+#include <array>
+#include <cstdint>
+#include <random>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Printable.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/DataFolder.h"
+#include "sdk/analytics/bridge/NativeBridgeError.h"
+
+namespace blush {
+
+namespace {
+
+using Kind = NativeValue::Kind;
+
+const std::string kControllerClassName(DesktopVeskController::kClassName);
+
+std::uint64_t Fnv1a(std::string_view text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+std::string_view TrimLineEnd(std::string_view text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+NativeClass DesktopVeskController::DefineClass() {
+    NativeClass controller{kControllerClassName};
+    controller.DefineStaticMethod("create", [](const NativeArgs& args) {
+        ExpectArguments("create", args, {Kind::Object});
+        std::shared_ptr<NativeObject> activity = args[0].Object("create's activity");
+        if (!activity)
+            throw NativeBridgeError("create: the activity is null");
+        return NativeValue(std::make_shared<DesktopVeskController>(Engine::Current(), std::move(activity)));
+    });
+    return controller;
+}
+
+DesktopVeskController::DesktopVeskController(Engine& engine, std::shared_ptr<NativeObject> activity)
+    : _engine(engine),
+      _activity(std::move(activity)),
+      _callbacks(engine.Messages(), engine.Log()) {}
+
+DesktopVeskController::~DesktopVeskController() = default;
+
+const std::string& DesktopVeskController::ClassName() const {
+    return kControllerClassName;
+}
+
+NativeValue DesktopVeskController::Call(std::string_view method, const NativeArgs& args) {
+    if (method == "FetchAdId") {
+        ExpectArguments(method, args, {});
+        return FetchAdId();
+    }
+    if (method == "getBuildNumber") {
+        ExpectArguments(method, args, {});
+        return getBuildNumber();
+    }
+    if (method == "showAlertDialog") {
+        ExpectArguments(method, args, {Kind::Text, Kind::Text});
+        showAlertDialog(args[0].Text("title"), args[1].Text("message"));
+        return {};
+    }
+    if (method == "VeskPost") {
+        ExpectArguments(method, args, {Kind::Text, Kind::Text, Kind::Text, Kind::Int, Kind::Long});
+        VeskPost(VeskPostCall{args[0].Text("url"), args[1].Text("body"), args[2].Text("gameID"),
+                              args[3].Int("tryCount"), args[4].Long("lastTryTS")});
+        return {};
+    }
+    throw NativeBridgeError("no method '" + std::string(method) + "' in the class " + kControllerClassName);
+}
+
+std::string DesktopVeskController::FetchAdId() {
+    if (!_adId.empty())
+        return _adId;
+    DataFolder& files = _engine.Files();
+    if (const auto stored = files.ReadAllText(kAdIdFile)) {
+        const std::string_view id = TrimLineEnd(*stored);
+        if (IsAdId(id)) {
+            _adId = std::string(id);
+            return _adId;
+        }
+        _engine.Log().Error("VeskController: the file " + Printable(kAdIdFile) + " holds " +
+                            Printable(*stored, 64) +
+                            "; expected an advertising id (a lower-case UUID); a new id replaces it");
+    }
+    _adId = MakeAdId();
+    // A failed write is logged by the data folder; the id still serves this run.
+    files.WriteAllText(kAdIdFile, _adId);
+    return _adId;
+}
+
+std::string DesktopVeskController::getBuildNumber() {
+    return _engine.App().Device().buildNumber;
+}
+
+void DesktopVeskController::showAlertDialog(const std::string& title, const std::string& message) {
+    _engine.Log().Info("VeskController alert: " + title + ": " + message);
+    _callbacks.ShowAlertCallBack();
+}
+
+void DesktopVeskController::VeskPost(VeskPostCall call) {
+    _engine.Tracing().Native("VeskPost", {call.url, call.body, call.gameID, std::to_string(call.tryCount),
+                                          std::to_string(call.lastTryTS)});
+    _posts.push_back(call);
+    if (_transport) {
+        _transport->Send(_posts.back(), _callbacks);
+    } else if (!_toldNoTransport) {
+        _toldNoTransport = true;
+        _engine.Log().Info("VeskController: this build has no transport for posts; they are "
+                           "recorded and traced, not sent");
+    }
+}
+
+void DesktopVeskController::SetTransport(std::unique_ptr<VeskPostTransport> transport) {
+    _transport = std::move(transport);
+}
+
+bool DesktopVeskController::IsAdId(std::string_view text) {
+    if (text.size() != 36)
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != '-')
+                return false;
+        } else if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string DesktopVeskController::MakeAdId() const {
+    std::mt19937_64 generator;
+    if (_engine.Options().readThisMachine) {
+        std::random_device entropy;
+        std::seed_seq seed{entropy(), entropy(), entropy(), entropy(), entropy(), entropy()};
+        generator.seed(seed);
+    } else {
+        const std::uint64_t device = Fnv1a(_engine.App().Device().deviceUniqueIdentifier);
+        std::seed_seq seed{_engine.Options().seed, static_cast<std::uint32_t>(device),
+                           static_cast<std::uint32_t>(device >> 32)};
+        generator.seed(seed);
+    }
+    std::array<std::uint8_t, 16> bytes{};
+    for (std::size_t i = 0; i < bytes.size(); i += 8) {
+        const std::uint64_t draw = generator();
+        for (std::size_t j = 0; j < 8; ++j) bytes[i + j] = static_cast<std::uint8_t>(draw >> (8 * j));
+    }
+    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0f) | 0x40);  // version 4
+    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3f) | 0x80);  // variant 10
+    constexpr char kHex[] = "0123456789abcdef";
+    std::string id;
+    id.reserve(36);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            id += '-';
+        id += kHex[bytes[i] >> 4];
+        id += kHex[bytes[i] & 0x0f];
+    }
+    return id;
+}
+
+}  // namespace blush

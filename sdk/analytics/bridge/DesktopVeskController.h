@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sdk/analytics/bridge/NativeClass.h"
+#include "sdk/analytics/bridge/NativeObject.h"
+#include "sdk/analytics/bridge/VeskCallbacks.h"
+#include "sdk/analytics/bridge/VeskPostCall.h"
+#include "sdk/analytics/bridge/VeskPostTransport.h"
+
+namespace blush {
+
+class Engine;
+
+// The desktop counterpart of the SDK's native controller, behind the same bridge calls:
+//  - FetchAdId: an advertising identifier (a version-4 UUID in lower case), made once by a
+//    generator of the controller's own (the engine's seeded draws are not touched) and kept in
+//    the file kAdIdFile of the persistent data folder, so every later run with that folder
+//    reads the same one. With the fixed device profile the generator is seeded from the
+//    engine's seed and the device id, so headless runs stay deterministic; on a real machine
+//    it is seeded from the system's entropy.
+//  - getBuildNumber: the application's build number.
+//  - showAlertDialog: logs the alert, then answers ShowAlertCallBack.
+//  - VeskPost: records the call, traces it as a "native" line and hands it to the transport;
+//    without one (the default) the post is not sent and no answer comes.
+// Answers reach the SDK object only through the main-thread message queue (VeskCallbacks).
+class DesktopVeskController final : public NativeObject {
+public:
+    static constexpr std::string_view kClassName = "com.pelluce.vesksdk.VeskController";
+    static constexpr std::string_view kAdIdFile = "VESK_AD_ID";
+
+    // The controller class with its static "create"(activity), which throws NativeBridgeError
+    // when the activity is null or not an object.
+    static NativeClass DefineClass();
+
+    DesktopVeskController(Engine& engine, std::shared_ptr<NativeObject> activity);
+    ~DesktopVeskController() override;
+
+    const std::string& ClassName() const override;
+    // "FetchAdId"(), "getBuildNumber"(), "showAlertDialog"(text, text) and
+    // "VeskPost"(text, text, text, int, long).
+    NativeValue Call(std::string_view method, const NativeArgs& args) override;
+
+    std::string FetchAdId();
+    std::string getBuildNumber();
+    void showAlertDialog(const std::string& title, const std::string& message);
+    void VeskPost(VeskPostCall call);
+
+    // Every post received, oldest first.
+    const std::vector<VeskPostCall>& Posts() const { return _posts; }
+    // Where posts go from now on; none: recorded only.
+    void SetTransport(std::unique_ptr<VeskPostTransport> transport);
+    const VeskCallbacks& Callbacks() const { return _callbacks; }
+    const std::shared_ptr<NativeObject>& Activity() const { return _activity; }
+
+    // Whether a text is a UUID in the 8-4-4-4-12 form of lower-case hex digits.
+    static bool IsAdId(std::string_view text);
+
+private:
+    std::string MakeAdId() const;
+
+    Engine& _engine;
+    std::shared_ptr<NativeObject> _activity;
+    VeskCallbacks _callbacks;
+    std::string _adId;
+    std::vector<VeskPostCall> _posts;
+    std::unique_ptr<VeskPostTransport> _transport;
+    bool _toldNoTransport = false;
+};
+
+}  // namespace blush

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/WallClock.h"
+#include "sdk/analytics/SdkTypes.h"
+#include "sdk/analytics/core/Vesk.h"
+#include "tests/support/Recorder.h"
+
+namespace blush::test {
+
+// A quiet engine with the SDK's types registered, the fixed device profile and a simulated wall
+// clock, and a capture of its log.
+struct SdkEngine {
+    explicit SdkEngine(EngineOptions options = QuietOptions())
+        : engine(std::make_unique<Engine>(std::move(options))), log(*engine) {
+        RegisterSdkTypes(engine->Types());
+    }
+    // The log capture listens through its own address.
+    SdkEngine(SdkEngine&&) = delete;
+    SdkEngine& operator=(SdkEngine&&) = delete;
+
+    SimulatedWallClock& Clock() { return dynamic_cast<SimulatedWallClock&>(engine->Wall()); }
+    // Puts the SDK object into the active scene.
+    Vesk* AddSdkObject() {
+        if (!engine->ActiveScene()) engine->SetActiveScene(engine->CreateScene("Main"));
+        return engine->CreateObject("Vesk")->AddComponent<Vesk>();
+    }
+    std::vector<std::string> Lines(LogType type) const {
+        std::vector<std::string> found;
+        for (const LogMessage& line : log.lines) {
+            if (line.type == type) found.push_back(line.text);
+        }
+        return found;
+    }
+
+    std::unique_ptr<Engine> engine;
+    LogCapture log;
+};
+
+}  // namespace blush::test
