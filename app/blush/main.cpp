@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/host/SimCommand.h"
+#include "app/window/PlayCommand.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ int Usage(std::FILE* out) {
         "usage: blush <command> [options]\n"
         "\n"
         "commands:\n"
-        "  play       play the game in a window\n"
+        "  play       play the game in a window (blush play --help)\n"
         "  sim        run a scene headless from a script and write a trace (blush sim --help)\n"
         "  autoplay   let a bot play levels headless and print its progress\n",
         out);
@@ -34,12 +35,14 @@ int main(int argc, char** argv) {
         const std::vector<std::string> args(argv + 2, argv + argc);
         return blush::RunSim(args, std::cout, std::cerr);
     }
-    if (std::strcmp(command, "play") == 0 || std::strcmp(command, "autoplay") == 0) {
-        std::fprintf(
-            stderr,
-            "blush %s: not built yet. The engine core and the headless host (blush sim) are in "
-            "place; the window and the bot come next.\n",
-            command);
+    if (std::strcmp(command, "play") == 0) {
+        const std::vector<std::string> args(argv + 2, argv + argc);
+        return blush::RunPlay(args, std::cout, std::cerr);
+    }
+    if (std::strcmp(command, "autoplay") == 0) {
+        std::fprintf(stderr,
+                     "blush autoplay: not built yet. The window (blush play) and the headless "
+                     "host (blush sim) are in place; the bot comes next.\n");
         return 3;
     }
     std::fprintf(stderr, "blush: unknown command \"%s\"\n", command);

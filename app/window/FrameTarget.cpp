@@ -1,0 +1,89 @@
+#include "app/window/FrameTarget.h"
+
+#include <GL/glcorearb.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace blush {
+
+FrameTarget::~FrameTarget() {
+    Destroy();
+}
+
+bool FrameTarget::Create(int width, int height, std::string& error) {
+    Destroy();
+    glGenRenderbuffers(1, &_color);
+    glBindRenderbuffer(GL_RENDERBUFFER, _color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &_depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, _depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glGenFramebuffers(1, &_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        error = "the driver refuses a " + std::to_string(width) + "x" + std::to_string(height) +
+                " frame (framebuffer status " + std::to_string(status) + ")";
+        Destroy();
+        return false;
+    }
+    _width = width;
+    _height = height;
+    return true;
+}
+
+void FrameTarget::Destroy() {
+    if (_framebuffer != 0)
+        glDeleteFramebuffers(1, &_framebuffer);
+    if (_color != 0)
+        glDeleteRenderbuffers(1, &_color);
+    if (_depth != 0)
+        glDeleteRenderbuffers(1, &_depth);
+    _framebuffer = _color = _depth = 0;
+    _width = _height = 0;
+}
+
+void FrameTarget::PresentTo(int width, int height) const {
+    if (_framebuffer == 0 || width < 1 || height < 1)
+        return;
+    const double scale = std::min(static_cast<double>(width) / _width,
+                                  static_cast<double>(height) / _height);
+    const int shownWidth = std::max(1, static_cast<int>(std::lround(_width * scale)));
+    const int shownHeight = std::max(1, static_cast<int>(std::lround(_height * scale)));
+    const int x = (width - shownWidth) / 2;
+    const int y = (height - shownHeight) / 2;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    const bool covers = shownWidth == width && shownHeight == height;
+    if (!covers) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+    // At the frame's own size a plain copy does; a scaled one is filtered.
+    const bool sameSize = shownWidth == _width && shownHeight == _height;
+    glBlitFramebuffer(0, 0, _width, _height, x, y, x + shownWidth, y + shownHeight,
+                      GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::vector<Color32> FrameTarget::Read() const {
+    std::vector<Color32> pixels(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height));
+    if (pixels.empty())
+        return pixels;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // Cameras clear with their background's alpha; the screen itself is opaque.
+    for (Color32& pixel : pixels)
+        pixel.a = 255;
+    return pixels;
+}
+
+}  // namespace blush
