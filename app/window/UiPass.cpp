@@ -93,11 +93,12 @@ void UiPass::DrawGraphic(const Graphic& graphic, const CameraView& view, RenderS
     const auto* raw = image ? nullptr : dynamic_cast<const RawImage*>(&graphic);
     const auto* text = image || raw ? nullptr : dynamic_cast<const Text*>(&graphic);
     const float pixelScale = text ? PixelScale(model, view) : 1.0f;
-    const auto draw = [&](const Vector2& offset, const std::optional<Color>& tint) {
+    // `tint` is an outline's colour, or null for the graphic itself.
+    const auto draw = [&](const Vector2& offset, const Color* tint) {
         if (image)
-            DrawImage(*image, model, offset, tint.value_or(color), stats);
+            DrawImage(*image, model, offset, tint ? *tint : color, stats);
         else if (raw)
-            DrawRawImage(*raw, model, offset, tint.value_or(color), stats);
+            DrawRawImage(*raw, model, offset, tint ? *tint : color, stats);
         else if (text)
             DrawText(*text, model, offset, tint, pixelScale, stats);
     };
@@ -108,9 +109,9 @@ void UiPass::DrawGraphic(const Graphic& graphic, const CameraView& view, RenderS
         if (outline->useGraphicAlpha)
             rim.a *= color.a;
         for (const Vector2& offset : outline->Offsets())
-            draw(offset, rim);
+            draw(offset, &rim);
     }
-    draw(Vector2{}, std::nullopt);
+    draw(Vector2{}, nullptr);
 }
 
 void UiPass::DrawImage(const Image& image, const Matrix4x4& model, const Vector2& offset,
@@ -150,7 +151,7 @@ void UiPass::DrawRawImage(const RawImage& image, const Matrix4x4& model, const V
 }
 
 void UiPass::DrawText(const Text& text, const Matrix4x4& model, const Vector2& offset,
-                      const std::optional<Color>& color, float pixelScale, RenderStats& stats) {
+                      const Color* color, float pixelScale, RenderStats& stats) {
     const TextLayout& layout = text.Layout();
     const Font& font = text.GetFont();
     const float size = layout.FontSize();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -51,9 +50,9 @@ private:
                    const Color& color, RenderStats& stats);
     void DrawRawImage(const RawImage& image, const Matrix4x4& model, const Vector2& offset,
                       const Color& color, RenderStats& stats);
-    // `color` replaces every glyph's own colour when given (outlines).
+    // `color`, when not null, replaces every glyph's own colour (outlines).
     void DrawText(const Text& text, const Matrix4x4& model, const Vector2& offset,
-                  const std::optional<Color>& color, float pixelScale, RenderStats& stats);
+                  const Color* color, float pixelScale, RenderStats& stats);
 
     TextureCache& _textures;
     GlyphAtlas& _atlas;
