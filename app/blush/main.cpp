@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/host/AutoplayCommand.h"
 #include "app/host/SimCommand.h"
 #include "app/window/PlayCommand.h"
 
@@ -18,7 +19,7 @@ int Usage(std::FILE* out) {
         "commands:\n"
         "  play       play the game in a window (blush play --help)\n"
         "  sim        run a scene headless from a script and write a trace (blush sim --help)\n"
-        "  autoplay   let a bot play levels headless and print its progress\n",
+        "  autoplay   let a bot play levels headless and print its progress (blush autoplay --help)\n",
         out);
     return out == stdout ? 0 : 2;
 }
@@ -40,10 +41,8 @@ int main(int argc, char** argv) {
         return blush::RunPlay(args, std::cout, std::cerr);
     }
     if (std::strcmp(command, "autoplay") == 0) {
-        std::fprintf(stderr,
-                     "blush autoplay: not built yet. The window (blush play) and the headless "
-                     "host (blush sim) are in place; the bot comes next.\n");
-        return 3;
+        const std::vector<std::string> args(argv + 2, argv + argc);
+        return blush::RunAutoplayCommand(args, std::cout, std::cerr);
     }
     std::fprintf(stderr, "blush: unknown command \"%s\"\n", command);
     return Usage(stderr);

@@ -13,6 +13,12 @@ void Graphics::Blit(const Texture* source, RenderTexture* destination) {
     }
     const int width = destination->Width(), height = destination->Height();
     std::vector<Color32>& target = destination->MutablePixels();
+    if (source->Width() == width && source->Height() == height) {
+        // Every sample lands on a texel centre, where any filter gives that texel: a copy.
+        if (source != destination) target = source->PixelData();
+        destination->Drawn();
+        return;
+    }
     // A blit onto itself must read the texels before they are overwritten.
     const Texture* from = source;
     RenderTexture copy(1, 1);

@@ -10,12 +10,14 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRecipe.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureRecipe.h"
 
 namespace blush {
 
@@ -54,6 +56,10 @@ void InstallRenderLoaders(Engine& engine) {
             }
             return mesh;
         });
+    // Procedural content: recipes in "textures/<name>.json" and "meshes/<name>.json" take the
+    // place of the two loaders above, which still serve every name without a recipe.
+    TextureRecipe::Install(engine);
+    MeshRecipe::Install(engine);
 }
 
 }  // namespace blush

@@ -241,13 +241,12 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
     const int fromY1 = std::min(
         {toInt(source.YMin()) + toInt(source.height), active->Height(), Height() - offsetY});
     const std::vector<Color32>& from = active->PixelData();
+    if (fromX1 <= fromX0) return;
+    const auto rowLength = static_cast<std::ptrdiff_t>(fromX1 - fromX0);
     for (int y = fromY0; y < fromY1; ++y) {
-        for (int x = fromX0; x < fromX1; ++x) {
-            _pixels[static_cast<std::size_t>(y + offsetY) * static_cast<std::size_t>(Width()) +
-                    static_cast<std::size_t>(x + offsetX)] =
-                from[static_cast<std::size_t>(y) * static_cast<std::size_t>(active->Width()) +
-                     static_cast<std::size_t>(x)];
-        }
+        const auto begin = from.begin() + static_cast<std::ptrdiff_t>(y) * active->Width() + fromX0;
+        std::copy(begin, begin + rowLength,
+                  _pixels.begin() + static_cast<std::ptrdiff_t>(y + offsetY) * Width() + (fromX0 + offsetX));
     }
 }
 

@@ -1,6 +1,9 @@
 #include "game/makeup/PrintChange.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -40,14 +43,50 @@ std::uint8_t ChannelAverage(std::uint64_t sum, std::uint64_t count) {
 }  // namespace
 
 Color32 PrintChange::AverageColor(const std::vector<Color32>& pixels) {
-    std::uint64_t count = 0;
-    std::uint64_t sumR = 0, sumG = 0, sumB = 0;
-    for (const Color32& pixel : pixels) {
-        if (pixel.a == 0) continue;
-        ++count;
-        sumR += pixel.r;
-        sumG += pixel.g;
-        sumB += pixel.b;
+    // Each texel is read as one 32-bit word and its channels go into 32-bit lane sums, kLanes
+    // texels side by side, so that the compiler keeps the lanes in one vector register; a texel
+    // whose alpha is 0 adds nothing through a mask instead of a branch. Blocks are short enough
+    // that no lane can overflow (255 x 65536 < 2^32); their sums go into 64-bit totals.
+    constexpr bool kLittle = std::endian::native == std::endian::little;
+    constexpr unsigned kShiftR = kLittle ? 0 : 24, kShiftG = kLittle ? 8 : 16, kShiftB = kLittle ? 16 : 8;
+    constexpr std::uint32_t kAlphaBits = kLittle ? 0xFF000000u : 0x000000FFu;
+    constexpr std::size_t kLanes = 8;
+    constexpr std::size_t kBlock = std::size_t{1} << 16;
+    static_assert(sizeof(Color32) == sizeof(std::uint32_t));
+
+    std::uint64_t count = 0, sumR = 0, sumG = 0, sumB = 0;
+    const auto add = [&](const std::uint32_t* lanes, std::uint64_t& total) {
+        for (std::size_t lane = 0; lane < kLanes; ++lane) total += lanes[lane];
+    };
+    const Color32* texels = pixels.data();
+    const std::size_t whole = pixels.size() - pixels.size() % kLanes;
+    for (std::size_t start = 0; start < whole; start += kBlock) {
+        const std::size_t end = std::min(whole, start + kBlock);
+        std::uint32_t n[kLanes] = {}, r[kLanes] = {}, g[kLanes] = {}, b[kLanes] = {};
+        for (std::size_t i = start; i < end; i += kLanes) {
+            for (std::size_t lane = 0; lane < kLanes; ++lane) {
+                std::uint32_t word;
+                std::memcpy(&word, texels + i + lane, sizeof word);
+                const std::uint32_t opaque = static_cast<std::uint32_t>((word & kAlphaBits) != 0);
+                const std::uint32_t keep = 0u - opaque;
+                n[lane] += opaque;
+                r[lane] += (word >> kShiftR) & 0xFFu & keep;
+                g[lane] += (word >> kShiftG) & 0xFFu & keep;
+                b[lane] += (word >> kShiftB) & 0xFFu & keep;
+            }
+        }
+        add(n, count);
+        add(r, sumR);
+        add(g, sumG);
+        add(b, sumB);
+    }
+    for (std::size_t i = whole; i < pixels.size(); ++i) {
+        const Color32& texel = texels[i];
+        const std::uint32_t keep = texel.a != 0 ? 1u : 0u;
+        count += keep;
+        sumR += texel.r * keep;
+        sumG += texel.g * keep;
+        sumB += texel.b * keep;
     }
     if (count == 0) return Color32{0, 0, 0, 0};
     return Color32{ChannelAverage(sumR, count), ChannelAverage(sumG, count), ChannelAverage(sumB, count), 0};

@@ -65,10 +65,10 @@ TEST(SimFlow, TheFirstLevelReplacesTheFirstSceneNoSoonerThanTwoSeconds) {
 TEST(SimFlow, TappingTheTapAreaStartsTheLevelOnceAndTheCaptionShowsTheStoredLevel) {
     const test::SimRun run = test::RunScript(
         "wait 3\ntap-object FullscreenTapToStart\ntap 0.5 0.5\ntap 0.5 0.6\nframes 5\n", {},
-        FirstSceneAtLevel(3));
+        FirstSceneAtLevel(4));
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(Matching(run.trace, R"("name":"GameScene2","op":"loaded")").size(), 1u);  // level 3: T = 1, G = 3
-    EXPECT_EQ(Matching(run.trace, R"("name":"Caption","args":["LEVEL 3"])").size(), 1u);
+    EXPECT_EQ(Matching(run.trace, R"("name":"GameScene2","op":"loaded")").size(), 1u);  // level 4: T = 2, G = 4
+    EXPECT_EQ(Matching(run.trace, R"("name":"Caption","args":["LEVEL 4"])").size(), 1u);
     EXPECT_EQ(Matching(run.trace, R"("name":"InGameUI.OnLevelStart")").size(), 1u);
     EXPECT_EQ(Matching(run.trace, R"("name":"LevelManager.LevelStart")").size(), 1u);
 }
@@ -81,7 +81,7 @@ TEST(SimFlow, TheDebugPanelEndsALevelThroughTheHubAndContinueLoadsTheNext) {
     EXPECT_EQ(Matching(run.trace, R"("name":"EndGameEnd")").size(), 1u);
     EXPECT_EQ(Matching(run.trace, R"("name":"LevelManager.LevelComplete")").size(), 1u);
     EXPECT_EQ(Matching(run.trace, R"("key":"CurrentLevel","value":"2")").size(), 1u);
-    EXPECT_EQ(Matching(run.trace, R"("name":"GameScene1","op":"loaded")").size(), 1u);
+    EXPECT_EQ(Matching(run.trace, R"("name":"TutorialScene2","op":"loaded")").size(), 1u);
     EXPECT_EQ(Matching(run.trace, R"("type":"haptic","effect":"Success")").size(), 1u);
 }
 

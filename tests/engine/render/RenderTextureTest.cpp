@@ -32,6 +32,18 @@ protected:
     Texture2D source{2, 2};
 };
 
+TEST_F(RenderTextures, ASameSizeBlitCopiesEveryTexelExactlyWhateverTheFilter) {
+    source.SetPixel(1, 1, Color32{7, 8, 9, 0});  // transparent texels are copied as they are
+    for (FilterMode filter : {FilterMode::Bilinear, FilterMode::Point}) {
+        source.SetFilter(filter);
+        RenderTexture same(2, 2);
+        const std::uint64_t before = same.Version();
+        Graphics::Blit(&source, &same);
+        EXPECT_EQ(same.PixelData(), source.PixelData());
+        EXPECT_GT(same.Version(), before);
+    }
+}
+
 TEST_F(RenderTextures, BlitScalesWithBilinearSampling) {
     RenderTexture large(4, 2);
     const std::uint64_t before = large.Version();
