@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "app/host/AutoplayFinger.h"
+#include "app/host/HostStart.h"
 #include "app/host/TraceWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -89,21 +90,6 @@ EngineOptions ToEngineOptions(const AutoplayOptions& options) {
     return engine;
 }
 
-// Loads the project's first scene; false with a message.
-bool LoadFirstScene(Engine& engine, std::string& message) {
-    const auto& scenes = engine.Scenes().BuildScenes();
-    if (scenes.empty()) {
-        message = fmt::format("the project lists no scenes (\"scenes\" in ProjectSettings.json in {})",
-                              engine.Options().assetsFolder.string());
-        return false;
-    }
-    if (!engine.Scenes().LoadScene(scenes.front())) {
-        message = fmt::format("cannot load the first scene \"{}\"", scenes.front());
-        return false;
-    }
-    return true;
-}
-
 AutoplayRun Play(const AutoplayOptions& options, std::ostream& out) {
     AutoplayRun run;
     std::ofstream traceFile;
@@ -124,12 +110,8 @@ AutoplayRun Play(const AutoplayOptions& options, std::ostream& out) {
     RegisterFrameworkTypes(engine.Types());
     RegisterGameTypes(engine.Types());
     std::unique_ptr<TraceWriter> writer;
-    if (trace) {
-        writer = std::make_unique<TraceWriter>(engine, *trace);
-        writer->Mask(engine.App().PersistentDataPath().string(), "<data>");
-        writer->Mask(engine.Options().assetsFolder.string(), "<assets>");
-    }
-    if (!LoadFirstScene(engine, run.message)) {
+    if (trace) writer = MaskedTraceWriter(engine, *trace);
+    if (!LoadStartScene(engine, {}, run.message)) {
         run.exitCode = kAutoplayNotStarted;
         return run;
     }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/host/HostStart.h"
 #include "app/host/Script.h"
 #include "app/host/SimHost.h"
 #include "app/host/TraceWriter.h"
@@ -143,21 +144,10 @@ EngineOptions ToEngineOptions(const SimOptions& options) {
 
 // Loads the scene the options name, or the project's first; false with a message on `err`.
 bool LoadFirstScene(Engine& engine, const SimOptions& options, std::ostream& err) {
-    std::string scene = options.scene;
-    if (scene.empty()) {
-        const auto& scenes = engine.Scenes().BuildScenes();
-        if (scenes.empty()) {
-            err << "blush sim: the project lists no scenes (\"scenes\" in ProjectSettings.json in "
-                << engine.Options().assetsFolder.string() << ")\n";
-            return false;
-        }
-        scene = scenes.front();
-    }
-    if (!engine.Scenes().LoadScene(scene)) {
-        err << "blush sim: cannot load the scene \"" << scene << "\"\n";
-        return false;
-    }
-    return true;
+    std::string error;
+    if (LoadStartScene(engine, options.scene, error)) return true;
+    err << "blush sim: " << error << '\n';
+    return false;
 }
 
 int Run(const SimOptions& options, const std::vector<ScriptCommand>& commands, std::ostream& out,
@@ -179,11 +169,7 @@ int Run(const SimOptions& options, const std::vector<ScriptCommand>& commands, s
     RegisterFrameworkTypes(engine.Types());
     RegisterGameTypes(engine.Types());
     std::unique_ptr<TraceWriter> writer;
-    if (trace) {
-        writer = std::make_unique<TraceWriter>(engine, *trace);
-        writer->Mask(engine.App().PersistentDataPath().string(), "<data>");
-        writer->Mask(engine.Options().assetsFolder.string(), "<assets>");
-    }
+    if (trace) writer = MaskedTraceWriter(engine, *trace);
     SimHost host(engine);
     host.SetMaxSeconds(options.maxSeconds);
     if (setup) {

@@ -14,6 +14,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "app/host/HostStart.h"
 #include "app/host/Script.h"
 #include "app/host/SimHost.h"
 #include "app/window/WindowHost.h"
@@ -127,21 +128,10 @@ EngineOptions ToEngineOptions(const PlayOptions& options) {
 }
 
 bool LoadFirstScene(Engine& engine, const PlayOptions& options, std::ostream& err) {
-    std::string scene = options.scene;
-    if (scene.empty()) {
-        const auto& scenes = engine.Scenes().BuildScenes();
-        if (scenes.empty()) {
-            err << "blush play: the project lists no scenes (\"scenes\" in ProjectSettings.json in "
-                << engine.Options().assetsFolder.string() << ")\n";
-            return false;
-        }
-        scene = scenes.front();
-    }
-    if (!engine.Scenes().LoadScene(scene)) {
-        err << "blush play: cannot load the scene \"" << scene << "\"\n";
-        return false;
-    }
-    return true;
+    std::string error;
+    if (LoadStartScene(engine, options.scene, error)) return true;
+    err << "blush play: " << error << '\n';
+    return false;
 }
 
 int Run(const PlayOptions& options, const std::vector<ScriptCommand>& commands, std::ostream& err,

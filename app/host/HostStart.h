@@ -1,0 +1,21 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace blush {
+
+class Engine;
+class TraceWriter;
+
+// Loads `scene`, or the project's first scene when it is empty; false, with the reason in
+// `error` ("the project lists no scenes ...", "cannot load the scene ..."), when none loads.
+bool LoadStartScene(Engine& engine, std::string_view scene, std::string& error);
+
+// A trace writer on `out` that writes the run's data and assets folders as "<data>" and
+// "<assets>", so traces of different machines compare equal.
+std::unique_ptr<TraceWriter> MaskedTraceWriter(Engine& engine, std::ostream& out);
+
+}  // namespace blush
