@@ -29,8 +29,8 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/flow/EventManager.h"
-#include "game/makeup/CharPositionManager.h"
-#include "game/makeup/PrintChange.h"
+#include "game/makeup/painting/CharPositionManager.h"
+#include "game/makeup/scoring/PrintChange.h"
 #include "tests/app/autoplay/AutoplayFixture.h"
 
 extern char** environ;

@@ -24,11 +24,7 @@
 #include "game/flow/SceneLoadSettingsSO.h"
 #include "game/flow/StartCam.h"
 #include "game/flow/UIManager.h"
-#include "game/makeup/CustomerTypes.h"
-#include "game/makeup/FailManager.h"
-#include "game/makeup/HintTypes.h"
-#include "game/makeup/PaintingTypes.h"
-#include "game/makeup/SuccessManager.h"
+#include "game/makeup/MakeupTypes.h"
 
 namespace blush {
 
@@ -56,12 +52,8 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.RegisterComponent<InitializeCameras>("InitializeCameras");
     types.RegisterComponent<HapticController>("HapticController");
     types.RegisterComponent<ButtonController>("ButtonController");
-    types.RegisterComponent<SuccessManager>("SuccessManager");
-    types.RegisterComponent<FailManager>("FailManager");
     types.RegisterComponent<DebugLevelPanel>("DebugLevelPanel");
-    RegisterPaintingTypes(types);
-    RegisterCustomerTypes(types);
-    RegisterHintTypes(types);
+    RegisterMakeupTypes(types);
 }
 
 }  // namespace blush

@@ -17,10 +17,10 @@
 #include "engine/ui/Button.h"
 #include "game/flow/InGameUI.h"
 #include "game/flow/PlayerPrefKeys.h"
-#include "game/makeup/CharPositionManager.h"
-#include "game/makeup/ColorContainer.h"
-#include "game/makeup/ConfirmColor.h"
-#include "game/makeup/InstantiateColor.h"
+#include "game/makeup/painting/CharPositionManager.h"
+#include "game/makeup/pots/ColorContainer.h"
+#include "game/makeup/scoring/ConfirmColor.h"
+#include "game/makeup/painting/InstantiateColor.h"
 
 namespace blush {
 

@@ -13,12 +13,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flow/InGameUI.h"
-#include "game/makeup/AccuracyText.h"
-#include "game/makeup/CharPositionManager.h"
-#include "game/makeup/ColorContainer.h"
-#include "game/makeup/ConfirmButton.h"
-#include "game/makeup/PainterController.h"
-#include "game/makeup/Splash.h"
+#include "game/makeup/scoring/AccuracyText.h"
+#include "game/makeup/painting/CharPositionManager.h"
+#include "game/makeup/pots/ColorContainer.h"
+#include "game/makeup/scoring/ConfirmButton.h"
+#include "game/makeup/painting/PainterController.h"
+#include "game/makeup/pots/Splash.h"
 
 namespace blush {
 

@@ -15,9 +15,9 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "game/makeup/ColorContainer.h"
-#include "game/makeup/PaintableObject.h"
-#include "game/makeup/Splash.h"
+#include "game/makeup/pots/ColorContainer.h"
+#include "game/makeup/painting/PaintableObject.h"
+#include "game/makeup/pots/Splash.h"
 
 namespace blush {
 

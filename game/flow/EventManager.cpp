@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/flow/GameTrace.h"
-#include "game/makeup/ColorContainer.h"
+#include "game/makeup/pots/ColorContainer.h"
 
 namespace blush {
 

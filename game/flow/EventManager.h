@@ -3,9 +3,9 @@
 #include "engine/core/EngineEvent.h"
 #include "framework/Singleton.h"
 #include "framework/events/CallbackList.h"
-#include "game/makeup/AnimState.h"
+#include "game/makeup/customer/AnimState.h"
 #include "game/makeup/CharPosition.h"
-#include "game/makeup/SuccessEnum.h"
+#include "game/makeup/outcome/SuccessEnum.h"
 
 namespace blush {
 

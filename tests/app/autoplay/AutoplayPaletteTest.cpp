@@ -9,7 +9,7 @@
 #include "app/host/AutoplayPalette.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Random.h"
-#include "game/makeup/ConfirmColor.h"
+#include "game/makeup/scoring/ConfirmColor.h"
 #include "tests/support/Recorder.h"
 
 namespace blush {

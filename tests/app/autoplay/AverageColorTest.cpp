@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/math/Random.h"
-#include "game/makeup/PrintChange.h"
+#include "game/makeup/scoring/PrintChange.h"
 
 namespace blush {
 namespace {

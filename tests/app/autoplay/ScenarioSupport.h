@@ -23,9 +23,9 @@
 #include "game/flow/GameSettings.h"
 #include "game/flow/SceneLoadSettingsSO.h"
 #include "game/flow/InGameUI.h"
-#include "game/makeup/CharPositionManager.h"
-#include "game/makeup/ColorContainer.h"
-#include "game/makeup/ConfirmButton.h"
+#include "game/makeup/painting/CharPositionManager.h"
+#include "game/makeup/pots/ColorContainer.h"
+#include "game/makeup/scoring/ConfirmButton.h"
 #include "tests/support/Recorder.h"
 
 namespace blush::test::autoplay {

@@ -16,8 +16,8 @@
 #include "engine/render/Texture2D.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/SceneLoadSettingsSO.h"
-#include "game/makeup/CharPositionManager.h"
-#include "game/makeup/NPCController.h"
+#include "game/makeup/painting/CharPositionManager.h"
+#include "game/makeup/customer/NPCController.h"
 #include "tests/game/content/ShippedLevel.h"
 
 namespace blush {

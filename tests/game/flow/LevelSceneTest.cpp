@@ -19,7 +19,7 @@
 #include "game/flow/GameEnvironment.h"
 #include "game/flow/InGameUI.h"
 #include "game/flow/UIManager.h"
-#include "game/makeup/FailManager.h"
+#include "game/makeup/outcome/FailManager.h"
 #include "tests/support/Recorder.h"
 
 namespace blush {
