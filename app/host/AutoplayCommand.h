@@ -15,11 +15,14 @@ struct AutoplayOptions {
     int levels = 1;
     float skill = 1.0f;
     std::uint32_t seed = 0;               // the bot's draws and the engine's random seed
-    std::filesystem::path assetsFolder;   // empty: the source tree's assets folder
+    std::filesystem::path assetsFolder;   // empty: found as FindAssetsFolder says
     std::filesystem::path dataFolder;     // empty: a fresh temporary folder, removed afterwards
     std::string traceFile;                // empty: no trace; "-": standard output
+    int width = 720;                      // the screen in pixels
+    int height = 1280;
     double maxSeconds = 0.0;              // game seconds the run may take; 0: 300 per level
     bool echoLog = true;                  // echo the game's warnings and errors to standard error
+    bool verbose = false;                 // echo its information lines too
     bool help = false;
 };
 

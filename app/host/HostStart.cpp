@@ -1,6 +1,9 @@
 #include "app/host/HostStart.h"
 
-#include <ostream>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 
 #include "app/host/TraceWriter.h"
 #include "engine/core/Engine.h"
@@ -14,8 +17,12 @@ bool LoadStartScene(Engine& engine, std::string_view scene, std::string& error) 
     if (name.empty()) {
         const auto& scenes = engine.Scenes().BuildScenes();
         if (scenes.empty()) {
-            error = "the project lists no scenes (\"scenes\" in ProjectSettings.json in " +
-                    engine.Options().assetsFolder.string() + ")";
+            const std::filesystem::path& folder = engine.Options().assetsFolder;
+            std::error_code ignored;
+            error = std::filesystem::exists(folder / "ProjectSettings.json", ignored)
+                        ? "the project lists no scenes (\"scenes\" in ProjectSettings.json in " + folder.string() + ")"
+                        : "the assets folder \"" + folder.string() +
+                              "\" has no ProjectSettings.json: is it the game's assets folder?";
             return false;
         }
         name = scenes.front();
@@ -25,6 +32,21 @@ bool LoadStartScene(Engine& engine, std::string_view scene, std::string& error) 
         return false;
     }
     return true;
+}
+
+std::optional<std::string> ReadScriptText(const std::string& file) {
+    std::ostringstream text;
+    if (file == "-") {
+        text << std::cin.rdbuf();
+        return text.str();
+    }
+    std::error_code ignored;
+    if (std::filesystem::is_directory(file, ignored)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
 }
 
 std::unique_ptr<TraceWriter> MaskedTraceWriter(Engine& engine, std::ostream& out) {

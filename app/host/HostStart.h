@@ -2,6 +2,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,10 @@ class TraceWriter;
 // Loads `scene`, or the project's first scene when it is empty; false, with the reason in
 // `error` ("the project lists no scenes ...", "cannot load the scene ..."), when none loads.
 bool LoadStartScene(Engine& engine, std::string_view scene, std::string& error);
+
+// The whole text of a script file, or of standard input for "-"; none when it cannot be read
+// (a folder, a missing file, a read error).
+std::optional<std::string> ReadScriptText(const std::string& file);
 
 // A trace writer on `out` that writes the run's data and assets folders as "<data>" and
 // "<assets>", so traces of different machines compare equal.

@@ -15,9 +15,9 @@ class SimHost;
 
 // The command line of `blush sim`.
 struct SimOptions {
-    std::string script;                   // the script file; "-": standard input
+    std::string script;                   // the script file (SCRIPT or --script); "-": standard input
     std::string scene;                    // empty: the project's first scene
-    std::filesystem::path assetsFolder;   // empty: the source tree's assets folder
+    std::filesystem::path assetsFolder;   // empty: found as FindAssetsFolder says
     std::filesystem::path dataFolder;     // empty: a fresh temporary folder, removed afterwards
     std::string traceFile;                // empty: no trace; "-": standard output
     double step = 1.0 / 60.0;             // seconds per frame
@@ -26,6 +26,7 @@ struct SimOptions {
     int width = 720;
     int height = 1280;
     double maxSeconds = 600.0;  // game seconds the script may take
+    bool verbose = false;       // echo information lines too, not only warnings and errors
     bool help = false;
 };
 
@@ -44,7 +45,7 @@ inline constexpr int kSimBadOptions = 2;    // bad command line, unreadable scri
 inline constexpr int kSimNotStarted = 3;    // no scene to load, the load failed, or no engine
 
 // Parses the words after "sim". Options take their value as the next word or after '='
-// ("--dt 0.02", "--dt=0.02"); the one word that is not an option is the script.
+// ("--dt 0.02", "--dt=0.02"); the script is the one word that is not an option, or --script.
 SimOptionsParse ParseSimOptions(const std::vector<std::string>& args);
 
 // The help of `blush sim`: one line per option, then the exit codes.

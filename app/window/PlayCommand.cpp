@@ -2,18 +2,12 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <exception>
-#include <fstream>
-#include <iostream>
-#include <optional>
-#include <sstream>
-#include <string_view>
-#include <system_error>
-#include <type_traits>
 
+#include "app/host/AssetsFolder.h"
+#include "app/host/CommandLine.h"
+#include "app/host/CommonOptions.h"
 #include "app/host/HostStart.h"
 #include "app/host/Script.h"
 #include "app/host/SimHost.h"
@@ -28,58 +22,21 @@ namespace blush {
 
 namespace {
 
-constexpr const char* kValueOptions[] = {"--size", "--assets", "--data", "--scene",
-                                         "--screenshot", "--script", "--max-seconds"};
-
-template <class T>
-bool ParseNumber(std::string_view text, T& value) {
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if constexpr (std::is_floating_point_v<T>) {
-        if (!std::isfinite(value))
-            return false;
-    }
-    return error == std::errc{} && stop == end;
-}
-
-std::string ApplyOption(PlayOptions& options, std::string_view name, const std::string& value) {
-    if (name == "--size") {
-        const std::size_t cross = value.find('x');
-        int width = 0, height = 0;
-        if (cross == std::string::npos ||
-            !ParseNumber(std::string_view(value).substr(0, cross), width) ||
-            !ParseNumber(std::string_view(value).substr(cross + 1), height) || width < 1 ||
-            height < 1 || width > 8192 || height > 8192)
-            return fmt::format("--size needs WIDTHxHEIGHT in pixels, such as 720x1280, got \"{}\"",
-                               value);
-        options.width = width;
-        options.height = height;
-        options.sizeGiven = true;
-    } else if (name == "--assets") {
-        options.assetsFolder = value;
-    } else if (name == "--data") {
-        options.dataFolder = value;
-    } else if (name == "--scene") {
-        options.scene = value;
-    } else if (name == "--screenshot") {
-        options.screenshot = value;
-    } else if (name == "--script") {
-        options.script = value;
-    } else if (name == "--max-seconds") {
-        double seconds = 0.0;
-        if (!ParseNumber(std::string_view(value), seconds) || seconds <= 0.0)
-            return fmt::format("--max-seconds needs a number of seconds above 0, got \"{}\"", value);
-        options.maxSeconds = seconds;
-    }
-    return {};
-}
-
-bool TakesValue(std::string_view name) {
-    for (std::string_view known : kValueOptions) {
-        if (name == known)
-            return true;
-    }
-    return false;
+// The table of `blush play`'s options, bound to `options`.
+CommandLine PlayCommandLine(PlayOptions& options) {
+    CommandLine line;
+    line.Add(SizeOption(options.width, options.height,
+                        "the window's size in pixels (default: 720x1280 scaled to fit the desktop)", &options.sizeGiven))
+        .Add(AssetsOption(options.assetsFolder))
+        .Add(DataOption(options.dataFolder, "the desktop's data folder; scripted: a fresh one"))
+        .Add(SceneOption(options.scene))
+        .Add(TextOption("--script", "FILE", "run a `blush sim` script in the window (\"-\": standard input)",
+                        options.script))
+        .Add(TextOption("--screenshot", "FILE", "write the last frame as a PNG file, then exit", options.screenshot))
+        .Add(MaxSecondsOption(options.maxSeconds, "game seconds a script may take (default: 600)"))
+        .Add(SeedOption(options.seed, "the engine's random seed"))
+        .Add(VerboseOption(options.verbose));
+    return line;
 }
 
 bool HasDisplay() {
@@ -91,28 +48,12 @@ bool HasDisplay() {
     return false;
 }
 
-std::optional<std::string> ReadScript(const std::string& file) {
-    std::ostringstream text;
-    if (file == "-") {
-        text << std::cin.rdbuf();
-        return text.str();
-    }
-    if (std::filesystem::is_directory(file))
-        return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    text << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return text.str();
-}
-
-EngineOptions ToEngineOptions(const PlayOptions& options) {
+EngineOptions ToEngineOptions(const PlayOptions& options, const std::filesystem::path& assets) {
     EngineOptions engine;
-    engine.assetsFolder = options.assetsFolder.empty()
-                              ? std::filesystem::path(BLUSH_SOURCE_DIR "/assets")
-                              : options.assetsFolder;
+    engine.assetsFolder = assets;
+    engine.seed = options.seed;
+    // The game logs every paint stamp and pick; only what went wrong is worth echoing unless asked.
+    engine.echoLevel = options.verbose ? LogType::Info : LogType::Warning;
     engine.screenWidth = options.width;
     engine.screenHeight = options.height;
     engine.dataFolder = options.dataFolder;
@@ -141,7 +82,13 @@ int Run(const PlayOptions& options, const std::vector<ScriptCommand>& commands, 
                "blush autoplay plays without one\n";
         return kPlayNoDisplay;
     }
-    Engine engine(ToEngineOptions(options));
+    std::string error;
+    const auto assets = FindAssetsFolder(options.assetsFolder, error);
+    if (!assets) {
+        err << "blush play: " << error << '\n';
+        return kPlayNotStarted;
+    }
+    Engine engine(ToEngineOptions(options, *assets));
     RegisterFrameworkTypes(engine.Types());
     RegisterGameTypes(engine.Types());
 
@@ -150,7 +97,6 @@ int Run(const PlayOptions& options, const std::vector<ScriptCommand>& commands, 
     settings.height = options.height;
     settings.fitToDesktop = !options.sizeGiven;
     WindowHost host(engine);
-    std::string error;
     const WindowMode mode = options.Scripted() ? WindowMode::Scripted : WindowMode::Play;
     if (!host.Open(settings, mode, error)) {
         err << "blush play: " << error << "; blush autoplay plays without a window\n";
@@ -182,60 +128,21 @@ int Run(const PlayOptions& options, const std::vector<ScriptCommand>& commands, 
 
 PlayOptionsParse ParsePlayOptions(const std::vector<std::string>& args) {
     PlayOptionsParse result;
-    PlayOptions& options = result.options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& word = args[i];
-        if (word == "--help" || word == "-h") {
-            options.help = true;
-            continue;
-        }
-        const std::size_t equals = word.find('=');
-        const std::string name = word.substr(0, equals);
-        if (!TakesValue(name)) {
-            result.error = word.starts_with("-") ? "unknown option \"" + name + "\""
-                                                 : "unexpected word \"" + word + "\"";
-            return result;
-        }
-        std::string value;
-        if (equals != std::string::npos) {
-            value = word.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            result.error = name + " needs a value";
-            return result;
-        }
-        result.error = ApplyOption(options, name, value);
-        if (!result.Ok())
-            return result;
-    }
+    result.error = PlayCommandLine(result.options).Parse(args, result.options.help);
     return result;
 }
 
 std::string PlayUsage() {
-    return fmt::format(
-        "usage: blush play [options]\n"
-        "Plays the game in a window: the mouse is the finger, Escape or closing the window "
-        "quits.\n"
-        "\n"
-        "options:\n"
-        "  --size WxH         the window's size in pixels (default: 720x1280 scaled to fit the "
-        "desktop)\n"
-        "  --assets DIR       the assets folder (default: {}/assets)\n"
-        "  --data DIR         the persistent data folder (default: the desktop's data folder; "
-        "scripted: a fresh one)\n"
-        "  --scene NAME       the scene to load (default: the project's first scene)\n"
-        "  --script FILE      run a `blush sim` script in the window (\"-\": standard input)\n"
-        "  --screenshot FILE  write the last frame as a PNG file, then exit\n"
-        "  --max-seconds S    game seconds a script may take (default: 600)\n"
-        "  --help             print this help\n"
-        "\n"
-        "With --script or --screenshot the run is scripted: a fixed 1/60 s step, a screen of "
-        "exactly --size.\n"
-        "exit codes: 0 done, 1 a script error or the time limit, 2 bad options or an unwritable "
-        "screenshot,\n"
-        "3 no scene could be loaded, 4 no display or no OpenGL 3.3 window\n",
-        BLUSH_SOURCE_DIR);
+    PlayOptions unused;
+    return "usage: blush play [options]\n"
+           "Plays the game in a window: the mouse is the finger, Escape or closing the window quits.\n"
+           "\n"
+           "options:\n" +
+           PlayCommandLine(unused).OptionLines() +
+           "\n"
+           "With --script or --screenshot the run is scripted: a fixed 1/60 s step, a screen of exactly --size.\n"
+           "exit codes: 0 done, 1 a script error or the time limit, 2 bad options or an unwritable screenshot,\n"
+           "3 no scene could be loaded, 4 no display or no OpenGL 3.3 window\n";
 }
 
 int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -252,7 +159,7 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     std::vector<ScriptCommand> commands;
     if (!options.script.empty()) {
-        const auto text = ReadScript(options.script);
+        const auto text = ReadScriptText(options.script);
         if (!text) {
             err << "blush play: cannot read the script \"" << options.script << "\"\n";
             return kPlayBadOptions;

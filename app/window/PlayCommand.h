@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -16,12 +17,14 @@ struct PlayOptions {
     int height = 1280;
     // --size was given: the window opens at that size instead of fitting the desktop.
     bool sizeGiven = false;
-    std::filesystem::path assetsFolder;  // empty: the source tree's assets folder
+    std::filesystem::path assetsFolder;  // empty: found as FindAssetsFolder says
     std::filesystem::path dataFolder;    // empty: see RunPlay
     std::string scene;                   // empty: the project's first scene
     std::string screenshot;              // empty: none
     std::string script;                  // empty: none; "-": standard input
     double maxSeconds = 600.0;           // game seconds a script may take
+    std::uint32_t seed = 0;              // the engine's random seed
+    bool verbose = false;                // echo information lines too, not only warnings and errors
     bool help = false;
 
     // A script or a screenshot makes the run scripted (see RunPlay).

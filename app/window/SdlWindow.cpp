@@ -8,6 +8,7 @@
 #include <set>
 #include <tuple>
 
+#include "engine/core/Printable.h"
 #include "engine/input/Input.h"
 #include "engine/math/Vector2.h"
 
@@ -132,6 +133,24 @@ SdlWindow::~SdlWindow() {
     Shutdown();
 }
 
+namespace {
+
+// Why no window can open when SDL found no display driver, in the user's words: the display
+// the environment names answers nowhere.
+std::string UnreachableDisplay() {
+    const char* x = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    std::string reason;
+    if (x && x[0] != '\0') reason = "the X display " + Printable(x) + " (DISPLAY) does not answer";
+    if (wayland && wayland[0] != '\0')
+        reason += (reason.empty() ? "" : " and ") + std::string("the Wayland display ") + Printable(wayland) +
+                  " (WAYLAND_DISPLAY) does not answer";
+    if (reason.empty()) return "no display to open a window on";
+    return "cannot open a window: " + reason + "; is its server running?";
+}
+
+}  // namespace
+
 bool SdlWindow::Init(const WindowSettings& settings, std::string& error) {
     Shutdown();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -144,8 +163,7 @@ bool SdlWindow::Init(const WindowSettings& settings, std::string& error) {
     const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
     if ((!chosen || chosen[0] == '\0') && driver != "x11" && driver != "wayland") {
-        error = "no display to open a window on (SDL found only its \"" + std::string(driver) +
-                "\" video driver)";
+        error = UnreachableDisplay();
         Shutdown();
         return false;
     }

@@ -162,6 +162,7 @@ TEST_F(SimCommandScenes, ExitsWithThreeWhenNoSceneLoads) {
         << missing.err;
 
     test::TempFolder empty;
+    test::WriteFile(empty.Path() / "ProjectSettings.json", R"({"scenes": []})");
     const auto none = RunScript("frames 1\n", {"--assets", empty.Path().string()});
     EXPECT_EQ(none.code, 3);
     EXPECT_NE(none.err.find("blush sim: the project lists no scenes"), std::string::npos)

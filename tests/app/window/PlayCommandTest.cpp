@@ -52,6 +52,17 @@ TEST(PlayCommand, SaysSoWithoutADisplay) {
     EXPECT_NE(err.str().find("blush autoplay"), std::string::npos) << err.str();
 }
 
+TEST(PlayCommand, NamesADisplayThatDoesNotAnswer) {
+    test::ScopedEnvironment silentX("DISPLAY", ":987");
+    test::ScopedEnvironment noWayland("WAYLAND_DISPLAY", nullptr);
+    test::ScopedEnvironment anyDriver("SDL_VIDEODRIVER", nullptr);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunPlay({}, out, err), kPlayNoDisplay);
+    EXPECT_NE(err.str().find("the X display ':987' (DISPLAY) does not answer; is its server running?"),
+              std::string::npos)
+        << err.str();
+}
+
 TEST(PlayCommand, RunsAScriptInTheWindowAndWritesTheLastFrameAsPng) {
     test::XvfbDisplay display;
     if (!display.Started())
