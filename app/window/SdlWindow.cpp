@@ -146,7 +146,7 @@ std::string UnreachableDisplay() {
         reason += (reason.empty() ? "" : " and ") + std::string("the Wayland display ") + Printable(wayland) +
                   " (WAYLAND_DISPLAY) does not answer";
     if (reason.empty()) return "no display to open a window on";
-    return "cannot open a window: " + reason + "; is its server running?";
+    return "cannot open a window: " + reason + " (is its server running?)";
 }
 
 }  // namespace

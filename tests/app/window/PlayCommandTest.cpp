@@ -58,7 +58,7 @@ TEST(PlayCommand, NamesADisplayThatDoesNotAnswer) {
     test::ScopedEnvironment anyDriver("SDL_VIDEODRIVER", nullptr);
     std::ostringstream out, err;
     EXPECT_EQ(RunPlay({}, out, err), kPlayNoDisplay);
-    EXPECT_NE(err.str().find("the X display ':987' (DISPLAY) does not answer; is its server running?"),
+    EXPECT_NE(err.str().find("the X display ':987' (DISPLAY) does not answer (is its server running?)"),
               std::string::npos)
         << err.str();
 }
