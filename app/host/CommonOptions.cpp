@@ -36,6 +36,19 @@ std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
     return std::pair{*width, *height};
 }
 
+// A number of type T from `min` to `max`.
+template <class T>
+CommandOption RangedOption(std::string name, std::string valueName, std::string help, T& target, T min, T max,
+                           std::string expected) {
+    return {std::move(name), std::move(valueName), std::move(help),
+            [&target, min, max, expected = std::move(expected)](const std::string& value) {
+                const auto number = ParseNumber<T>(value);
+                if (!number || *number < min || *number > max) return expected;
+                target = *number;
+                return std::string{};
+            }};
+}
+
 }  // namespace
 
 bool ParseWholeNumber(std::string_view text, std::int64_t& value) {
@@ -76,24 +89,12 @@ CommandOption SecondsOption(std::string name, std::string valueName, std::string
 
 CommandOption WholeOption(std::string name, std::string valueName, std::string help, int& target, int min, int max,
                           std::string expected) {
-    return {std::move(name), std::move(valueName), std::move(help),
-            [&target, min, max, expected = std::move(expected)](const std::string& value) {
-                const auto number = ParseNumber<int>(value);
-                if (!number || *number < min || *number > max) return expected;
-                target = *number;
-                return std::string{};
-            }};
+    return RangedOption(std::move(name), std::move(valueName), std::move(help), target, min, max, std::move(expected));
 }
 
 CommandOption NumberOption(std::string name, std::string valueName, std::string help, float& target, float min,
                            float max, std::string expected) {
-    return {std::move(name), std::move(valueName), std::move(help),
-            [&target, min, max, expected = std::move(expected)](const std::string& value) {
-                const auto number = ParseNumber<float>(value);
-                if (!number || *number < min || *number > max) return expected;
-                target = *number;
-                return std::string{};
-            }};
+    return RangedOption(std::move(name), std::move(valueName), std::move(help), target, min, max, std::move(expected));
 }
 
 CommandOption AssetsOption(std::filesystem::path& folder) {
