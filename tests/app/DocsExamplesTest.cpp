@@ -1,8 +1,9 @@
 // The examples the documents show are files of the tree that run here.
 //
-// A fenced block opened with "```sim examples/NAME.sim" shows a script of docs/examples/ and
-// must read exactly as that file; a block opened with "```sh" shows command lines, and each
-// line that runs blush (after any VAR=value words) is run here as it is written, from the
+// A fenced block opened with "```sim examples/NAME.sim" shows a script of docs/examples/, one
+// opened with "```json examples/assets/KIND/NAME.json" a file of the example assets folder;
+// each must read exactly as that file. A block opened with "```sh" shows command lines, and
+// each line that runs blush (after any VAR=value words) is run here as it is written, from the
 // source tree, with its output files in a fresh folder.
 #include <gtest/gtest.h>
 
@@ -17,8 +18,18 @@
 #include "app/host/SimCommand.h"
 #include "app/window/PlayCommand.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneBuilder.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture2D.h"
+#include "framework/FrameworkTypes.h"
+#include "game/GameTypes.h"
 #include "tests/app/window/XvfbDisplay.h"
+#include "tests/support/Recorder.h"
 #include "tests/support/TempFolder.h"
 
 namespace blush {
@@ -95,7 +106,7 @@ std::vector<std::pair<std::string, std::vector<std::string>>> CommandLines() {
 TEST(DocsExamples, EveryScriptShownIsAFileOfTheTree) {
     int shown = 0;
     for (const Block& block : DocumentBlocks()) {
-        if (block.kind == "sim") {
+        if (block.kind == "sim" || (block.kind == "json" && !block.file.empty())) {
             ++shown;
             ASSERT_FALSE(block.file.empty()) << Where(block) << ": a script block names its file";
             const std::filesystem::path file = kSource / "docs" / block.file;
@@ -108,6 +119,8 @@ TEST(DocsExamples, EveryScriptShownIsAFileOfTheTree) {
                 << Where(block) << " shows a script: open it with ```sim examples/NAME.sim";
             EXPECT_FALSE(block.text.starts_with("blush ") && block.text.find('[') == std::string::npos)
                 << Where(block) << " shows a command line: open it with ```sh";
+        } else if (block.kind == "json") {
+            ADD_FAILURE() << Where(block) << " shows a file: open it with ```json examples/assets/KIND/NAME.json";
         }
     }
     EXPECT_GT(shown, 0);
@@ -118,6 +131,42 @@ TEST(DocsExamples, EveryExampleScriptRunsToItsEnd) {
         if (entry.path().extension() != ".sim") continue;
         std::ostringstream out, err;
         EXPECT_EQ(RunSim({entry.path().string()}, out, err), kSimSucceeded) << entry.path() << ": " << err.str();
+    }
+}
+
+// Every file of the example assets folder loads as what its folder holds, and instantiates when
+// it is a prefab, without one warning or error.
+TEST(DocsExamples, EveryAssetShownLoadsWithoutAComplaint) {
+    EngineOptions options = test::QuietOptions();
+    options.assetsFolder = kSource / "docs" / "examples" / "assets";
+    Engine engine(options);
+    RegisterFrameworkTypes(engine.Types());
+    RegisterGameTypes(engine.Types());
+    test::LogCapture log(engine);
+    // What the example objects refer to by path.
+    Transform& customer = engine.CreateObject("Customer")->transform();
+    engine.CreateObject("Head")->transform().SetParent(&customer);
+
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(options.assetsFolder)) {
+        if (!entry.is_regular_file()) continue;
+        ++files;
+        const std::string kind = entry.path().parent_path().filename().string();
+        const std::string name = entry.path().stem().string();
+        Resources& loaded = engine.Loaded();
+        bool ok = false;
+        if (kind == "data") ok = static_cast<bool>(loaded.Load<DataAsset>(name));
+        else if (kind == "prefabs") ok = Instantiate(loaded.Load<Prefab>(name)) != nullptr;
+        else if (kind == "meshes") ok = static_cast<bool>(loaded.Load<Mesh>(name));
+        else if (kind == "textures") ok = static_cast<bool>(loaded.Load<Texture2D>(name));
+        else if (kind == "materials") ok = static_cast<bool>(loaded.Load<Material>(name));
+        else ADD_FAILURE() << entry.path() << ": no loader for the folder " << kind;
+        EXPECT_TRUE(ok) << entry.path();
+    }
+    engine.RunFrames(2);
+    EXPECT_GT(files, 0);
+    for (const LogMessage& line : log.lines) {
+        EXPECT_EQ(line.type, LogType::Info) << line.text;
     }
 }
 
