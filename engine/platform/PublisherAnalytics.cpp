@@ -58,7 +58,10 @@ void PublisherAnalytics::Record(Kind kind, std::int32_t level, std::optional<Pub
     Engine& engine = Engine::Current();
     const bool ready = IsReady();
     std::string line = std::string("Publisher analytics: ") + KindText(kind) + " " + std::to_string(level);
-    if (parameters) line += " " + parameters->ToText();
+    if (parameters) {
+        line += ' ';
+        line += parameters->ToText();
+    }
     if (!ready) line += " (not ready yet: kept)";
     engine.Log().Info(line);
     engine.Statics<PublisherAnalyticsState>().calls.push_back(

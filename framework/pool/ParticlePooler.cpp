@@ -63,7 +63,10 @@ ParticleSystem* ParticlePooler::SpawnFromPool(std::string_view poolTag) {
     Logger& log = Engine::Current().Log();
     Entry* entry = Find(poolTag);
     if (!entry) {
-        log.Info("\"" + std::string(poolTag) + "\" tag doesn't exist!");
+        std::string line = "\"";
+        line += poolTag;
+        line += "\" tag doesn't exist!";
+        log.Info(line);
         return nullptr;
     }
     while (!entry->queue.empty()) {
