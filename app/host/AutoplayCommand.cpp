@@ -4,7 +4,6 @@
 
 #include <exception>
 #include <fstream>
-#include <limits>
 #include <memory>
 #include <ostream>
 
@@ -16,6 +15,7 @@
 #include "app/host/TraceWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "framework/FrameworkTypes.h"
 #include "game/GameTypes.h"
@@ -27,8 +27,10 @@ namespace {
 // The table of `blush autoplay`'s options, bound to `options`.
 CommandLine AutoplayCommandLine(AutoplayOptions& options) {
     CommandLine line;
-    line.Add(WholeOption("--levels", "N", "levels to play, won or failed (default: 1)", options.levels, 1,
-                         std::numeric_limits<int>::max(), "a whole number of levels from 1"))
+    // The run's default limit, kAutoplaySecondsPerLevel a level, must fit the clocks.
+    const int mostLevels = static_cast<int>(Time::kLongestSeconds / kAutoplaySecondsPerLevel);
+    line.Add(WholeOption("--levels", "N", "levels to play, won or failed (default: 1)", options.levels, 1, mostLevels,
+                         fmt::format("a whole number of levels from 1 to {}", mostLevels)))
         .Add(NumberOption("--skill", "S",
                           "0 to 1: 1 picks the best colours and covers each region fully; lower\n"
                           "picks worse colours and covers less (default: 1)",

@@ -20,8 +20,8 @@ bool AutoplayFinger::Frame() {
         _quit = true;
         return false;
     }
-    // Whole-nanosecond steps end a few nanoseconds past whole seconds; half a step of slack.
-    const std::int64_t limitNs = Time::ToNanos(_maxSeconds) + Time::ToNanos(_engine.Options().step) / 2;
+    // A frame that ends within half a step of the limit is still on time.
+    const std::int64_t limitNs = Time::Later(Time::ToNanos(_maxSeconds), Time::ToNanos(_engine.Options().step) / 2);
     if (_engine.Clock().GameNanos() > limitNs || _engine.Clock().RealNanos() / 10 > limitNs) {
         Fail(fmt::format("the run did not finish within {} seconds", _maxSeconds));
         return false;
@@ -37,15 +37,15 @@ bool AutoplayFinger::Frames(int count) {
 }
 
 bool AutoplayFinger::Wait(double seconds) {
-    const std::int64_t until = _engine.Clock().GameNanos() + Time::ToNanos(seconds);
-    while (_engine.Clock().GameNanos() < until) {
+    const std::int64_t until = Time::Later(_engine.Clock().GameNanos(), Time::ToNanos(seconds));
+    while (!Time::Reached(_engine.Clock().GameNanos(), until)) {
         if (!Frame()) return false;
     }
     return !Stopped();
 }
 
 bool AutoplayFinger::Await(const std::function<bool()>& done, double seconds) {
-    const std::int64_t deadline = _engine.Clock().GameNanos() + Time::ToNanos(seconds);
+    const std::int64_t deadline = Time::Later(_engine.Clock().GameNanos(), Time::ToNanos(seconds));
     while (!Stopped()) {
         if (done()) return true;
         if (_engine.Clock().GameNanos() >= deadline) return false;

@@ -8,6 +8,10 @@
 #include <type_traits>
 #include <utility>
 
+#include <fmt/format.h>
+
+#include "engine/core/Time.h"
+
 namespace blush {
 
 namespace {
@@ -25,6 +29,8 @@ std::optional<T> ParseNumber(std::string_view text) {
 }
 
 constexpr int kLargestSide = 8192;
+// The longest run the clocks count.
+constexpr double kLongestSeconds = Time::kLongestSeconds;
 
 std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
     const std::size_t cross = text.find('x');
@@ -81,7 +87,8 @@ CommandOption FlagOption(std::string name, std::string help, bool& target) {
 CommandOption SecondsOption(std::string name, std::string valueName, std::string help, double& target) {
     return {std::move(name), std::move(valueName), std::move(help), [&target](const std::string& value) {
                 const auto seconds = ParseNumber<double>(value);
-                if (!seconds || *seconds <= 0.0) return std::string("a number of seconds above 0");
+                if (!seconds || *seconds <= 0.0 || *seconds > kLongestSeconds)
+                    return fmt::format("a number of seconds above 0 and at most {}", kLongestSeconds);
                 target = *seconds;
                 return std::string{};
             }};

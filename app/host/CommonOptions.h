@@ -17,7 +17,7 @@ bool ParseWholeNumber(std::string_view text, std::int64_t& value);
 CommandOption TextOption(std::string name, std::string valueName, std::string help, std::string& target);
 CommandOption PathOption(std::string name, std::string valueName, std::string help, std::filesystem::path& target);
 CommandOption FlagOption(std::string name, std::string help, bool& target);
-// A finite number above 0.
+// A number of seconds above 0 and at most what the clocks count (Time::kLongestSeconds).
 CommandOption SecondsOption(std::string name, std::string valueName, std::string help, double& target);
 // A whole number from `min` to `max`; `expected` says so in the user's words.
 CommandOption WholeOption(std::string name, std::string valueName, std::string help, int& target, int min, int max,

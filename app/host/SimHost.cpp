@@ -113,10 +113,8 @@ bool SimHost::Frame() {
         _state = State::Finished;
         return false;
     }
-    // Steps are whole nanoseconds, so 60 steps of 1/60 s end a few nanoseconds past 1 s; a frame
-    // that ends within half a step of the limit is still on time.
-    const std::int64_t limitNs =
-        Time::ToNanos(_maxSeconds) + Time::ToNanos(_engine.Options().step) / 2;
+    // A frame that ends within half a step of the limit is still on time.
+    const std::int64_t limitNs = Time::Later(Time::ToNanos(_maxSeconds), Time::ToNanos(_engine.Options().step) / 2);
     // A game that stops its clock (time scale 0) would never reach the limit in game time; ten
     // times the limit in real time ends it anyway.
     if (_engine.Clock().GameNanos() > limitNs || _engine.Clock().RealNanos() / 10 > limitNs) {
@@ -138,11 +136,11 @@ bool SimHost::RunFrames(std::int64_t count) {
 bool SimHost::RunSeconds(double seconds) {
     if (seconds <= 0.0)
         return true;
-    const std::int64_t target = _engine.Clock().RealNanos() + Time::ToNanos(seconds);
+    const std::int64_t target = Time::Later(_engine.Clock().RealNanos(), Time::ToNanos(seconds));
     do {
         if (!Frame())
             return false;
-    } while (_engine.Clock().RealNanos() < target);
+    } while (!Time::Reached(_engine.Clock().RealNanos(), target));
     return true;
 }
 
@@ -153,7 +151,7 @@ bool SimHost::Until(const ScriptCommand& command) {
         if (IsEventNamed(record, command.target))
             seen = true;
     });
-    const std::int64_t deadline = _engine.Clock().GameNanos() + Time::ToNanos(command.seconds);
+    const std::int64_t deadline = Time::Later(_engine.Clock().GameNanos(), Time::ToNanos(command.seconds));
     while (!seen) {
         if (_engine.Clock().GameNanos() >= deadline) {
             return ScriptError(command, fmt::format("{} did not happen within {} s", command.target,
@@ -238,12 +236,16 @@ bool SimHost::Drag(const Rect& rect, double seconds) {
         return false;
     // The sweep follows the real clock of the fixed step, so the last point is reached in the
     // frame where `seconds` have passed, as `wait` counts them.
-    const std::int64_t stepNs = Time::ToNanos(_engine.Options().step);
+    const std::int64_t startNs = _engine.Clock().RealNanos();
     const std::int64_t durationNs = Time::ToNanos(seconds);
-    for (std::int64_t frame = 1;; ++frame) {
-        const double fraction = durationNs > 0 ? std::min(1.0, static_cast<double>(frame * stepNs) /
-                                                                   static_cast<double>(durationNs))
-                                               : 1.0;
+    const std::int64_t stepNs = Time::ToNanos(_engine.Options().step);
+    for (;;) {
+        // Where the pointer is at the end of the frame about to run.
+        const std::int64_t endNs = Time::Later(_engine.Clock().RealNanos(), stepNs) - startNs;
+        const double fraction =
+            durationNs > 0 && !Time::Reached(endNs, durationNs)
+                ? std::min(1.0, static_cast<double>(endNs) / static_cast<double>(durationNs))
+                : 1.0;
         PointerAt(PointAlong(path, fraction));
         if (!Frame())
             return false;

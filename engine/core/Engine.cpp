@@ -179,10 +179,10 @@ void Engine::RunFrames(int count) {
 }
 
 void Engine::RunFor(double seconds) {
-    const std::int64_t target = _time.RealNanos() + Time::ToNanos(seconds);
+    const std::int64_t target = Time::Later(_time.RealNanos(), Time::ToNanos(seconds));
     do {
         Step();
-    } while (!_quit && _time.RealNanos() < target);
+    } while (!_quit && !Time::Reached(_time.RealNanos(), target));
 }
 
 void Engine::DeliverMessages() {
@@ -533,7 +533,7 @@ void Engine::Destroy(Object* object, double seconds) {
         return;
     }
     if (!object || !object->IsAlive()) return;
-    _delayedDestroys.push_back({Ref<Object>(object), _time.GameNanos() + Time::ToNanos(seconds), _time.FrameCount()});
+    _delayedDestroys.push_back({Ref<Object>(object), Time::Later(_time.GameNanos(), Time::ToNanos(seconds)), _time.FrameCount()});
 }
 
 void Engine::DestroyImmediate(Object* object) {
@@ -567,7 +567,7 @@ void Engine::RunDelayedDestroys() {
     std::vector<DelayedDestroy> due;
     std::erase_if(_delayedDestroys, [&](DelayedDestroy& entry) {
         if (!entry.target) return true;
-        if (entry.frame >= frame || now < entry.dueNs) return false;
+        if (entry.frame >= frame || !Time::Reached(now, entry.dueNs)) return false;
         due.push_back(std::move(entry));
         return true;
     });

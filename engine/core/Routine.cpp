@@ -51,13 +51,13 @@ std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(
 void WaitForSeconds::await_suspend(std::coroutine_handle<RoutinePromise> self) const {
     RoutinePromise& promise = self.promise();
     SetWait(promise, WaitKind::GameDelay);
-    promise.wakeNs = promise.scheduler->Clock().GameNanos() + Time::ToNanos(seconds);
+    promise.wakeNs = Time::Later(promise.scheduler->Clock().GameNanos(), Time::ToNanos(seconds));
 }
 
 void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<RoutinePromise> self) const {
     RoutinePromise& promise = self.promise();
     SetWait(promise, WaitKind::RealDelay);
-    promise.wakeNs = promise.scheduler->Clock().RealNanos() + Time::ToNanos(seconds);
+    promise.wakeNs = Time::Later(promise.scheduler->Clock().RealNanos(), Time::ToNanos(seconds));
 }
 
 void NextFrame::await_suspend(std::coroutine_handle<RoutinePromise> self) const {

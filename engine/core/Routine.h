@@ -32,6 +32,8 @@ public:
     virtual ~PolledWait() = default;
     // True while the routine must keep waiting.
     virtual bool KeepWaiting() = 0;
+    // The routine waiting on it was stopped: it will not be polled again.
+    virtual void Abandoned() {}
 };
 
 // Shared between a running routine and the handles to it; cleared when the routine ends.

@@ -113,6 +113,14 @@ void RoutineScheduler::Unlink(RoutinePromise& promise) {
 void RoutineScheduler::Stop(RoutinePromise* promise) {
     if (!promise || promise->done || promise->stopped) return;
     promise->stopped = true;
+    if (promise->wait == WaitKind::Polled && promise->polled) {
+        PolledWait* polled = std::exchange(promise->polled, nullptr);
+        try {
+            polled->Abandoned();
+        } catch (...) {
+            LogRoutineError(_log, std::current_exception(), "routine wait", promise->owner);
+        }
+    }
     promise->wait = WaitKind::None;
     if (RoutinePromise* child = std::exchange(promise->child, nullptr)) {
         child->continuation = nullptr;
@@ -139,8 +147,8 @@ void RoutineScheduler::StopAll() {
 bool RoutineScheduler::IsDue(RoutinePromise& promise, std::int64_t frame, std::int64_t gameNs,
                              std::int64_t realNs) {
     switch (promise.wait) {
-        case WaitKind::GameDelay: return gameNs >= promise.wakeNs && frame > promise.waitFrame;
-        case WaitKind::RealDelay: return realNs >= promise.wakeNs && frame > promise.waitFrame;
+        case WaitKind::GameDelay: return Time::Reached(gameNs, promise.wakeNs) && frame > promise.waitFrame;
+        case WaitKind::RealDelay: return Time::Reached(realNs, promise.wakeNs) && frame > promise.waitFrame;
         case WaitKind::NextFrame: return frame > promise.waitFrame;
         case WaitKind::Ready: return true;
         case WaitKind::Condition:

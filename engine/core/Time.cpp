@@ -1,14 +1,33 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 
 namespace blush {
 
 std::int64_t Time::ToNanos(double seconds) {
-    if (!std::isfinite(seconds)) return seconds > 0 ? INT64_MAX / 4 : 0;
-    return static_cast<std::int64_t>(std::llround(seconds * static_cast<double>(kNanosPerSecond)));
+    if (std::isnan(seconds)) return 0;
+    const double nanos = seconds * static_cast<double>(kNanosPerSecond);
+    constexpr auto kLongest = static_cast<double>(kLongestNanos);
+    if (nanos >= kLongest) return kLongestNanos;
+    if (nanos <= -kLongest) return -kLongestNanos;
+    return static_cast<std::int64_t>(std::llround(nanos));
+}
+
+double Time::FromFloat(float seconds) {
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, seconds);
+    double decimal = static_cast<double>(seconds);
+    std::from_chars(text, written.ptr, decimal);
+    return decimal;
+}
+
+std::int64_t Time::Later(std::int64_t nowNs, std::int64_t durationNs) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(nowNs, durationNs, &sum)) return durationNs > 0 ? INT64_MAX : INT64_MIN;
+    return sum;
 }
 
 void Time::Advance(std::int64_t realDeltaNs) {
@@ -27,9 +46,26 @@ void Time::SetTimeScale(float scale) {
     _timeScale = std::isfinite(scale) && scale > 0.0f ? scale : 0.0f;
 }
 
-SimulatedClock::SimulatedClock(double stepSeconds) : _stepNs(Time::ToNanos(stepSeconds)) {}
+SimulatedClock::SimulatedClock(double stepSeconds) : _stepSeconds(stepSeconds) {}
 
-void SimulatedClock::SetStep(double stepSeconds) { _stepNs = Time::ToNanos(stepSeconds); }
+std::int64_t SimulatedClock::NextDeltaNs() {
+    ++_frames;
+    // In long double, so n x step is exact enough to round once for any frame count reached.
+    const long double nanos =
+        static_cast<long double>(_frames) * _stepSeconds * static_cast<long double>(Time::kNanosPerSecond);
+    const std::int64_t counted = !(nanos > 0.0L)                                          ? 0
+                                 : nanos >= static_cast<long double>(Time::kLongestNanos) ? Time::kLongestNanos
+                                                                                          : std::llround(nanos);
+    const std::int64_t delta = counted - _countedNs;
+    _countedNs = counted;
+    return delta;
+}
+
+void SimulatedClock::SetStep(double stepSeconds) {
+    _stepSeconds = stepSeconds;
+    _frames = 0;
+    _countedNs = 0;
+}
 
 SteadyClock::SteadyClock(double firstStepSeconds) : _firstStepNs(Time::ToNanos(firstStepSeconds)) {}
 

@@ -134,7 +134,7 @@ void Haptics::PlayContinuous(float intensity, float sharpness, float duration, H
     const std::string line = "Haptic continuous: intensity " + ToText(request.intensity) + ", sharpness " +
                              ToText(request.sharpness) + ", " + ToText(seconds) + " s";
     state.continuousPlaying = true;
-    state.continuousEndRealNs = Engine::Current().Clock().RealNanos() + Time::ToNanos(seconds);
+    state.continuousEndRealNs = Time::Later(Engine::Current().Clock().RealNanos(), Time::ToNanos(seconds));
     Record(std::move(request), line);
 }
 

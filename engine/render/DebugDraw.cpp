@@ -22,8 +22,7 @@ void DebugDraw::Add(DebugShape shape, float duration) {
     const Time& clock = Engine::Current().Clock();
     // A negative or non-finite duration means one frame; a huge one, as long as a run lasts.
     const double seconds = std::isfinite(duration) && duration > 0.0f ? duration : 0.0;
-    constexpr double kLongest = 1e9;
-    shape.expiresNs = clock.GameNanos() + Time::ToNanos(seconds < kLongest ? seconds : kLongest);
+    shape.expiresNs = Time::Later(clock.GameNanos(), Time::ToNanos(seconds));
     Kept().push_back(shape);
 }
 

@@ -40,9 +40,9 @@ BetterWaitForSeconds::Pools::Pools() {
 void BetterWaitForSeconds::TimedWait::Arm(const Time& clock, float seconds) {
     _clock = &clock;
     _handedOut = true;
-    // Whole nanoseconds, as the clocks count: 0.025f is a little over 0.025 and must not make a
-    // wait on a 1/40 s step one frame late.
-    _deadlineNanos = NowNanos() + Time::ToNanos(static_cast<double>(seconds));
+    // The length as the decimal it reads as, in whole nanoseconds as the clocks count: 0.3f is a
+    // little over 0.3 and must not make a wait on a 1/60 s step one frame late.
+    _deadlineNanos = Time::Later(NowNanos(), Time::ToNanos(Time::FromFloat(seconds)));
     waitUntil = static_cast<double>(_deadlineNanos) / Time::kNanosPerSecond;
 }
 
@@ -53,14 +53,22 @@ std::int64_t BetterWaitForSeconds::TimedWait::NowNanos() const {
 
 bool BetterWaitForSeconds::TimedWait::KeepWaiting() {
     if (!_handedOut) return false;
-    if (NowNanos() < _deadlineNanos) return true;
+    if (!Time::Reached(NowNanos(), _deadlineNanos)) return true;
+    ReturnToStack();
+    return false;
+}
+
+void BetterWaitForSeconds::TimedWait::Abandoned() {
+    if (_handedOut) ReturnToStack();
+}
+
+void BetterWaitForSeconds::TimedWait::ReturnToStack() {
     _handedOut = false;
     if (_realtime) {
         _pools.waitForSecondsRealtimeStack.push_back(static_cast<WaitForSecondsRealtime*>(this));
     } else {
         _pools.waitForSecondsStack.push_back(static_cast<WaitForSeconds*>(this));
     }
-    return false;
 }
 
 BetterWaitForSeconds::WaitForSeconds& BetterWaitForSeconds::Wait(float seconds) {

@@ -20,8 +20,8 @@ namespace blush {
 // It is polled once per frame from the next frame on; at the first poll at which the clock has
 // reached the deadline it goes back onto its stack and the routine goes on. A deadline that has
 // already been reached when the wait is awaited (0 seconds or less) is that first poll: the
-// routine goes on at once. So waiting allocates nothing once the stacks are warm. A wait that is
-// never awaited to its end (its routine stopped) is not handed out again.
+// routine goes on at once. So waiting allocates nothing once the stacks are warm. A wait whose
+// routine is stopped goes back onto its stack too.
 class BetterWaitForSeconds {
 public:
     BetterWaitForSeconds() = delete;
@@ -40,8 +40,11 @@ public:
         // Seconds on the wait's clock; the wait ends once the clock has reached it.
         double waitUntil = 0.0;
 
-        // Polls once: false (and back onto its stack) once the clock has reached waitUntil.
+        // Polls once: false (and back onto its stack) once the clock has reached waitUntil,
+        // within Time::kWaitToleranceNs.
         bool KeepWaiting() override;
+        // Its routine was stopped: back onto its stack.
+        void Abandoned() override;
 
         bool await_ready() { return !KeepWaiting(); }
         void await_suspend(std::coroutine_handle<RoutinePromise> self) { Poll{*this}.await_suspend(self); }
@@ -55,6 +58,7 @@ public:
 
     private:
         std::int64_t NowNanos() const;
+        void ReturnToStack();
 
         Pools& _pools;
         std::int64_t _deadlineNanos = 0;  // the deadline in whole ticks of the clock, as the clock counts

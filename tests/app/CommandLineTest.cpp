@@ -78,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{{"--input=b", "a"}, "one input only, got \"b\" and \"a\""},
                     RefusedCase{{"a", "--quick=yes"}, "--quick takes no value, got \"yes\""},
                     RefusedCase{{"a", "--wait"}, "--wait needs a value"},
-                    RefusedCase{{"a", "--wait", "-1"}, "--wait needs a number of seconds above 0, got \"-1\""},
-                    RefusedCase{{"a", "--wait=nan"}, "--wait needs a number of seconds above 0, got \"nan\""},
+                    RefusedCase{{"a", "--wait", "-1"}, "--wait needs a number of seconds above 0 and at most 2305843009, got \"-1\""},
+                    RefusedCase{{"a", "--wait=nan"}, "--wait needs a number of seconds above 0 and at most 2305843009, got \"nan\""},
                     RefusedCase{{"--slow", "a"}, "unknown option \"--slow\""},
                     RefusedCase{{"--slow=1", "a"}, "unknown option \"--slow\""}));
 
@@ -127,7 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
                     SharedCase{{"--size", "0x10"}, "--size needs WIDTHxHEIGHT in pixels, such as 720x1280, got \"0x10\""},
                     SharedCase{{"--size=8193x10"},
                                "--size needs WIDTHxHEIGHT in pixels, such as 720x1280, got \"8193x10\""},
-                    SharedCase{{"--max-seconds", "inf"}, "--max-seconds needs a number of seconds above 0, got \"inf\""},
+                    SharedCase{{"--max-seconds", "inf"}, "--max-seconds needs a number of seconds above 0 and at most 2305843009, got \"inf\""},
+                    SharedCase{{"--max-seconds", "2305843009"}, ""},
+                    SharedCase{{"--max-seconds", "2305843010"},
+                               "--max-seconds needs a number of seconds above 0 and at most 2305843009, got \"2305843010\""},
                     SharedCase{{"--data"}, "--data needs a value"},
                     SharedCase{{"--verbose=1"}, "--verbose takes no value, got \"1\""}));
 

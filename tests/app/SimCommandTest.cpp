@@ -73,20 +73,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{{"a", "b"}, "one script only, got \"a\" and \"b\""},
         BadOptions{{"--fast", "a"}, "unknown option \"--fast\""},
         BadOptions{{"a", "--seed"}, "--seed needs a value"},
-        BadOptions{{"--dt", "0", "a"}, "--dt needs a number of seconds above 0, got \"0\""},
-        BadOptions{{"--dt=fast", "a"}, "--dt needs a number of seconds above 0, got \"fast\""},
+        BadOptions{{"--dt", "0", "a"}, "--dt needs a number of seconds above 0 and at most 2305843009, got \"0\""},
+        BadOptions{{"--dt=fast", "a"}, "--dt needs a number of seconds above 0 and at most 2305843009, got \"fast\""},
         BadOptions{{"--seed", "-1", "a"},
                    "--seed needs a whole number from 0 to 4294967295, got \"-1\""},
         BadOptions{{"--seed", "4294967296", "a"},
                    "--seed needs a whole number from 0 to 4294967295, got \"4294967296\""},
         BadOptions{{"--epoch", "1.5", "a"},
-                   "--epoch needs a whole number of milliseconds, got \"1.5\""},
+                   "--epoch needs a whole number of milliseconds from -62135596800000 to 253402300799999 (years 1 to 9999), got \"1.5\""},
+        BadOptions{{"--epoch", "9223372036854775807", "a"},
+                   "--epoch needs a whole number of milliseconds from -62135596800000 to 253402300799999 (years 1 "
+                   "to 9999), got \"9223372036854775807\""},
         BadOptions{{"--size", "720", "a"},
                    "--size needs WIDTHxHEIGHT in pixels, such as 720x1280, got \"720\""},
         BadOptions{{"--size", "0x10", "a"},
                    "--size needs WIDTHxHEIGHT in pixels, such as 720x1280, got \"0x10\""},
         BadOptions{{"--max-seconds", "inf", "a"},
-                   "--max-seconds needs a number of seconds above 0, got \"inf\""}));
+                   "--max-seconds needs a number of seconds above 0 and at most 2305843009, got \"inf\""}));
 
 TEST(SimCommand, HelpListsEveryOptionOnItsOwnLine) {
     std::ostringstream out;

@@ -93,7 +93,7 @@ TEST(SimHost, UntilWaitsForAnEventThatComesLater) {
     const auto events = test::LinesOfType(run.trace, "event");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0],
-              "{\"frame\":16,\"time\":0.266666672,\"real\":0.266666672,\"type\":\"event\",\"name\":"
+              "{\"frame\":16,\"time\":0.266666667,\"real\":0.266666667,\"type\":\"event\",\"name\":"
               "\"Ping\","
               "\"args\":[\"50,100\"]}");
     ASSERT_EQ(log.size(), 19u);  // F+, 17 frames, F-
