@@ -20,7 +20,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BLUSH_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The runtime packages of the libraries the executables link, as dpkg-shlibdeps finds them,
-# the system font the interface draws with and the OpenGL library SDL opens when the window does.
+# the system font the interface draws with, the OpenGL library SDL opens when the window does
+# and the certificates TLS is verified against.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1, ca-certificates")
 include(CPack)

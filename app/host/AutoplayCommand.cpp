@@ -43,6 +43,7 @@ CommandLine AutoplayCommandLine(AutoplayOptions& options) {
         .Add(SizeOption(options.width, options.height, "the screen size in pixels (default: 720x1280)"))
         .Add(MaxSecondsOption(options.maxSeconds,
                               fmt::format("game seconds the run may take (default: {} per level)", kAutoplaySecondsPerLevel)))
+        .Add(VeskUrlOption(options.veskUrl))
         .Add(VerboseOption(options.verbose));
     return line;
 }
@@ -57,6 +58,7 @@ EngineOptions ToEngineOptions(const AutoplayOptions& options, const std::filesys
     // The game logs every paint stamp and pick; only what went wrong is worth echoing unless asked.
     engine.echoLog = options.echoLog;
     engine.echoLevel = options.verbose ? LogType::Info : LogType::Warning;
+    engine.analyticsUrl = options.veskUrl;
     return engine;
 }
 

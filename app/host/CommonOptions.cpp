@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Time.h"
+#include "engine/platform/HttpClient.h"
 
 namespace blush {
 
@@ -147,6 +148,19 @@ CommandOption TraceOption(std::string& file) {
 
 CommandOption SceneOption(std::string& scene) {
     return TextOption("--scene", "NAME", "the scene to load (default: the project's first scene)", scene);
+}
+
+CommandOption VeskUrlOption(std::string& url) {
+    return {"--vesk-url", "URL",
+            "the analytics service's base address, https://host[:port] or http to a loopback\n"
+            "host (default: $VESK_BASE_URL, else the SDK's settings; none: the network is off)",
+            [&url](const std::string& value) {
+                std::string problem;
+                if (!HttpUrlAllowed(value, problem))
+                    return std::string("an address such as https://host[:port], or http to a loopback host");
+                url = value;
+                return std::string{};
+            }};
 }
 
 CommandOption VerboseOption(bool& verbose) {

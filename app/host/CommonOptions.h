@@ -43,6 +43,8 @@ CommandOption MaxSecondsOption(double& seconds, std::string help);
 CommandOption TraceOption(std::string& file);
 // --scene NAME.
 CommandOption SceneOption(std::string& scene);
+// --vesk-url URL: the analytics service's base address, over VESK_BASE_URL and the SDK's settings.
+CommandOption VeskUrlOption(std::string& url);
 // --verbose: the game's information lines are echoed to standard error too, not only its
 // warnings and errors.
 CommandOption VerboseOption(bool& verbose);

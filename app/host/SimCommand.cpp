@@ -49,6 +49,7 @@ CommandLine SimCommandLine(SimOptions& options) {
               }})
         .Add(SizeOption(options.width, options.height, "the screen size in pixels (default: 720x1280)"))
         .Add(MaxSecondsOption(options.maxSeconds, "game seconds the script may take (default: 600)"))
+        .Add(VeskUrlOption(options.veskUrl))
         .Add(VerboseOption(options.verbose));
     return line;
 }
@@ -64,6 +65,7 @@ EngineOptions ToEngineOptions(const SimOptions& options, const std::filesystem::
     engine.screenWidth = options.width;
     engine.screenHeight = options.height;
     engine.echoLevel = options.verbose ? LogType::Info : LogType::Warning;
+    engine.analyticsUrl = options.veskUrl;
     return engine;
 }
 

@@ -27,6 +27,7 @@ struct SimOptions {
     int height = 1280;
     double maxSeconds = 600.0;  // game seconds the script may take
     bool verbose = false;       // echo information lines too, not only warnings and errors
+    std::string veskUrl;       // --vesk-url; empty: the SDK's own settings
     bool help = false;
 };
 

@@ -35,6 +35,7 @@ CommandLine PlayCommandLine(PlayOptions& options) {
         .Add(TextOption("--screenshot", "FILE", "write the last frame as a PNG file, then exit", options.screenshot))
         .Add(MaxSecondsOption(options.maxSeconds, "game seconds a script may take (default: 600)"))
         .Add(SeedOption(options.seed, "the engine's random seed"))
+        .Add(VeskUrlOption(options.veskUrl))
         .Add(VerboseOption(options.verbose));
     return line;
 }
@@ -54,6 +55,7 @@ EngineOptions ToEngineOptions(const PlayOptions& options, const std::filesystem:
     engine.seed = options.seed;
     // The game logs every paint stamp and pick; only what went wrong is worth echoing unless asked.
     engine.echoLevel = options.verbose ? LogType::Info : LogType::Warning;
+    engine.analyticsUrl = options.veskUrl;
     engine.screenWidth = options.width;
     engine.screenHeight = options.height;
     engine.dataFolder = options.dataFolder;

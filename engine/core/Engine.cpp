@@ -12,6 +12,7 @@
 #include "engine/math/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/platform/WallClock.h"
@@ -98,6 +99,7 @@ Engine::Engine(EngineOptions options)
     _persistent = std::make_unique<Scene>("DontDestroyOnLoad");
     _active = &CreateScene("Untitled");
     _sceneManager = std::make_unique<SceneManager>(*this);
+    _http = std::make_unique<HttpClient>(_messages, _log, _trace);
     InstallEngineServices(*this);
 }
 
@@ -106,6 +108,9 @@ Engine::~Engine() {
     gCurrent = this;
     DestroyAllObjects();
     _routines.StopAll();
+    // Cancels what is still in flight and joins the client's thread while the queue, the log
+    // and the trace are all still there.
+    _http.reset();
     _resources->UnloadAll();
     _settings->Flush();
     _settings.reset();

@@ -32,6 +32,7 @@ namespace blush {
 class Application;
 class Assets;
 class DataFolder;
+class HttpClient;
 class Resources;
 class SceneManager;
 class Random;
@@ -67,6 +68,9 @@ struct EngineOptions {
     std::filesystem::path assetsFolder;
     int screenWidth = 720;
     int screenHeight = 1280;
+    // The analytics service's base address the host was given (--vesk-url); empty: none, the
+    // SDK's own settings decide.
+    std::string analyticsUrl;
 
     EngineOptions();
     ~EngineOptions();
@@ -148,6 +152,9 @@ public:
     WallClock& Wall() { return *_wallClock; }
     Application& App() { return *_application; }
     UrlOpener& Urls() { return *_urlOpener; }
+    // The engine's HTTP client; its exchanges complete in the message step, and those still in
+    // flight when the engine goes are cancelled.
+    HttpClient& Http() { return *_http; }
     Screen& ScreenInfo() { return _screen; }
     Input& InputState() { return _input; }
     Trace& Tracing() { return _trace; }
@@ -270,6 +277,8 @@ private:
     std::unique_ptr<Assets> _assets;
     std::unique_ptr<Resources> _resources;
     std::unique_ptr<SceneManager> _sceneManager;
+    // After the queue, the log and the trace, so it goes first (the destructor resets it early).
+    std::unique_ptr<HttpClient> _http;
     std::unordered_map<std::type_index, std::shared_ptr<void>> _statics;
 
     std::unique_ptr<Scene> _persistent;

@@ -16,9 +16,13 @@ void Trace::Scene(std::string_view name, std::string_view op) {
     Write({"scene", {{"name", std::string(name)}, {"op", std::string(op)}}});
 }
 
-void Trace::Http(std::string_view url, long status, std::string_view body) {
+void Trace::Http(std::string_view url, long status, std::size_t bytes, std::int32_t tryCount) {
     if (!Enabled()) return;
-    Write({"http", {{"url", std::string(url)}, {"status", static_cast<std::int64_t>(status)}, {"body", std::string(body)}}});
+    Write({"http",
+           {{"url", std::string(url)},
+            {"status", static_cast<std::int64_t>(status)},
+            {"bytes", static_cast<std::int64_t>(bytes)},
+            {"try", static_cast<std::int64_t>(tryCount)}}});
 }
 
 void Trace::Native(std::string_view call, std::vector<std::string> args) {

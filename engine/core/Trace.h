@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,7 +39,9 @@ public:
     void Event(std::string_view name, std::vector<std::string> args = {});
     // op: "loaded" or "unloaded".
     void Scene(std::string_view name, std::string_view op);
-    void Http(std::string_view url, long status, std::string_view body);
+    // A finished HTTP exchange: the URL (the caller leaves out anything secret), the status (0
+    // without a response), the bytes of the response body and the try count (0: none).
+    void Http(std::string_view url, long status, std::size_t bytes, std::int32_t tryCount);
     void Native(std::string_view call, std::vector<std::string> args = {});
     void Haptic(std::string_view type);
     void Write(TraceRecord record);

@@ -155,28 +155,37 @@ std::optional<std::string> DataFolder::ReadAllText(std::string_view name) const 
     return text;
 }
 
-bool DataFolder::WriteAllText(std::string_view name, std::string_view text) {
+bool DataFolder::WriteAllText(std::string_view name, std::string_view text, WriteDurability durability) {
     const auto path = Resolve(name);
     if (!path)
         return false;
-    const fs::path folder = path->parent_path();
+    std::string error;
+    if (!ReplaceFile(*path, text, error, durability)) {
+        _log.Error("DataFolder: could not write " + Printable(path->string()) + " (" + error + ")");
+        return false;
+    }
+    return true;
+}
+
+bool DataFolder::ReplaceFile(const std::filesystem::path& path, std::string_view text, std::string& error,
+                             WriteDurability durability) {
+    const bool toDisk = durability == WriteDurability::Disk;
+    const fs::path folder = path.parent_path();
     std::error_code folderError;
     fs::create_directories(folder, folderError);
 
     std::string temporaryName = ".";
-    temporaryName += path->filename().string();
+    temporaryName += path.filename().string();
     temporaryName += ".tmp.XXXXXX";
     std::string temporary = (folder / temporaryName).string();
     const int fd = folderError ? -1 : ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
-        const std::string reason = folderError ? folderError.message() : ErrnoText(errno);
-        _log.Error("DataFolder: could not write " + Printable(path->string()) +
-                   ": no temporary file in its folder: " + reason);
+        error = "no temporary file in its folder: " + (folderError ? folderError.message() : ErrnoText(errno));
         return false;
     }
     std::string_view step = "write";
     int failure = WriteFully(fd, text);
-    if (failure == 0 && ::fsync(fd) != 0) {
+    if (failure == 0 && toDisk && ::fsync(fd) != 0) {
         failure = errno;
         step = "flush";
     }
@@ -184,17 +193,16 @@ bool DataFolder::WriteAllText(std::string_view name, std::string_view text) {
         failure = errno;
         step = "close";
     }
-    if (failure == 0 && ::rename(temporary.c_str(), path->c_str()) != 0) {
+    if (failure == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) {
         failure = errno;
         step = "rename";
     }
     if (failure != 0) {
         ::unlink(temporary.c_str());
-        _log.Error("DataFolder: could not write " + Printable(path->string()) + " (" +
-                   std::string(step) + " failed: " + ErrnoText(failure) +
-                   "); the old file is kept");
+        error = std::string(step) + " failed: " + ErrnoText(failure) + "; the old file is kept";
         return false;
     }
+    if (!toDisk) return true;
     // Makes the rename itself durable; the new file is complete either way.
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0) {

@@ -9,6 +9,11 @@ namespace blush {
 
 class Logger;
 
+// How far a whole-file write is carried before it returns. Disk: flushed to the disk, so it
+// survives a power cut. Process: renamed into place without waiting for the disk, so it survives
+// the process being killed (the system keeps what was written), at a fraction of the cost.
+enum class WriteDurability { Disk, Process };
+
 // The persistent data folder: whole files by name, kept across runs.
 //
 // A name is a relative path inside the folder ("progress.json", "saves/slot1.json"). A name that
@@ -28,11 +33,16 @@ public:
     // Replaces the file as a whole: writes a temporary file beside it, flushes it to the disk and
     // renames it over the target, so a crash leaves the old file or the new one, never a part.
     // Creates missing subfolders. False with an error line on failure.
-    bool WriteAllText(std::string_view name, std::string_view text);
+    bool WriteAllText(std::string_view name, std::string_view text,
+                      WriteDurability durability = WriteDurability::Disk);
     // Whether a regular file of that name exists (false for a refused name).
     bool Exists(std::string_view name) const;
     // True when a file was removed; false when there was none (no error line) or on failure.
     bool Delete(std::string_view name);
+    // WriteAllText's replacement of one file at a path already checked, for any thread: it logs
+    // nothing and says what failed in `error`.
+    static bool ReplaceFile(const std::filesystem::path& path, std::string_view text, std::string& error,
+                            WriteDurability durability = WriteDurability::Disk);
     // The checked path inside the folder; nullopt with an error line for a refused name.
     std::optional<std::filesystem::path> Resolve(std::string_view name) const;
 

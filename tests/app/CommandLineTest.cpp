@@ -131,6 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
                     SharedCase{{"--max-seconds", "2305843009"}, ""},
                     SharedCase{{"--max-seconds", "2305843010"},
                                "--max-seconds needs a number of seconds above 0 and at most 2305843009, got \"2305843010\""},
+                    SharedCase{{"--vesk-url", "http://127.0.0.1:8123"}, ""},
+                    SharedCase{{"--vesk-url=http://collector.example"},
+                               "--vesk-url needs an address such as https://host[:port], or http to a loopback host, "
+                               "got \"http://collector.example\""},
                     SharedCase{{"--data"}, "--data needs a value"},
                     SharedCase{{"--verbose=1"}, "--verbose takes no value, got \"1\""}));
 

@@ -1,5 +1,6 @@
 #include "sdk/analytics/bridge/DesktopVeskController.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <random>
@@ -8,7 +9,10 @@
 #include "engine/core/Printable.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
+#include "sdk/analytics/bridge/HttpVeskPostTransport.h"
 #include "sdk/analytics/bridge/NativeBridgeError.h"
+#include "sdk/analytics/bridge/VeskOutbox.h"
+#include "sdk/analytics/util/RecordJson.h"
 
 namespace blush {
 
@@ -47,10 +51,47 @@ NativeClass DesktopVeskController::DefineClass() {
     return controller;
 }
 
+struct DesktopVeskController::Ledger {
+    struct Pending {
+        VeskPostCall call;
+        std::uint64_t sequence;
+    };
+
+    explicit Ledger(Engine& owner) : engine(owner), outbox(owner.Files(), owner.Log()) {}
+
+    // Main thread, just after the answer to `call` was delivered.
+    void Delivered(const VeskPostCall& call, const VeskPostOutcome& outcome) {
+        engine.Tracing().Http(call.url, outcome.status, outcome.bytes, call.tryCount);
+        if (outcome.result != HttpResult::Success) {
+            engine.Log().Warning("VeskController: the post to " + Printable(call.url) + " failed (" +
+                                 std::string(HttpResultName(outcome.result)) + ": " + Printable(outcome.error) +
+                                 "); answered FailedRequest");
+        }
+        // Equal posts have equal entries, so the oldest equal one is as good as any.
+        const auto found = std::find_if(pending.begin(), pending.end(),
+                                        [&](const Pending& waiting) { return waiting.call == call; });
+        if (found == pending.end()) return;
+        outbox.Remove(found->sequence);
+        pending.erase(found);
+    }
+
+    Engine& engine;
+    VeskOutbox outbox;
+    std::deque<Pending> pending;
+};
+
 DesktopVeskController::DesktopVeskController(Engine& engine, std::shared_ptr<NativeObject> activity)
     : _engine(engine),
       _activity(std::move(activity)),
-      _callbacks(engine.Messages(), engine.Log()) {}
+      _callbacks(engine.Messages(), engine.Log()),
+      _ledger(std::make_shared<Ledger>(engine)),
+      _transport(std::make_unique<HttpVeskPostTransport>(
+          engine.Messages(), [ledger = std::weak_ptr<Ledger>(_ledger)](const VeskPostCall& call,
+                                                                          const VeskPostOutcome& outcome) {
+              if (const auto alive = ledger.lock()) alive->Delivered(call, outcome);
+          })) {
+    AnswerLeftOverPosts();
+}
 
 DesktopVeskController::~DesktopVeskController() = default;
 
@@ -113,18 +154,44 @@ void DesktopVeskController::showAlertDialog(const std::string& title, const std:
 void DesktopVeskController::VeskPost(VeskPostCall call) {
     _engine.Tracing().Native("VeskPost", {call.url, call.body, call.gameID, std::to_string(call.tryCount),
                                           std::to_string(call.lastTryTS)});
-    _posts.push_back(call);
+    _recentPosts.push_back(call);
+    if (_recentPosts.size() > kRecentPostCount) _recentPosts.pop_front();
+    // Written before the transport sees the post, so a run killed mid-post leaves it on disk.
+    const auto sequence = _ledger->outbox.Add(ToJson(HttpVeskPostTransport::RebuildRequest(call)));
+    // Only the controller's own transport reports deliveries; other posts stay in the outbox.
+    if (sequence && _ownTransport) _ledger->pending.push_back(Ledger::Pending{call, *sequence});
     if (_transport) {
-        _transport->Send(_posts.back(), _callbacks);
+        _transport->Send(call, _callbacks);
     } else if (!_toldNoTransport) {
         _toldNoTransport = true;
-        _engine.Log().Info("VeskController: this build has no transport for posts; they are "
-                           "recorded and traced, not sent");
+        _engine.Log().Info("VeskController: no transport for posts; they are traced and kept in the "
+                           "outbox, not sent");
     }
+}
+
+std::vector<VeskPostCall> DesktopVeskController::RecentPosts() const {
+    return {_recentPosts.begin(), _recentPosts.end()};
 }
 
 void DesktopVeskController::SetTransport(std::unique_ptr<VeskPostTransport> transport) {
     _transport = std::move(transport);
+    _ownTransport = false;
+}
+
+void DesktopVeskController::AnswerLeftOverPosts() {
+    std::vector<VeskOutbox::Entry> entries = _ledger->outbox.TakeLeftOver();
+    if (entries.empty()) return;
+    _engine.Log().Info("VeskController: " +
+                       (entries.size() == 1 ? std::string("1 post of an earlier run has")
+                                            : std::to_string(entries.size()) + " posts of an earlier run have") +
+                       " no answer; answered FailedRequest from the outbox");
+    for (VeskOutbox::Entry& entry : entries) {
+        // Posted together from the main thread: both run in the next message step, answer first.
+        _callbacks.FailedRequest(std::move(entry.requestJson));
+        _engine.Messages().Post([ledger = std::weak_ptr<Ledger>(_ledger), sequence = entry.sequence] {
+            if (const auto alive = ledger.lock()) alive->outbox.Remove(sequence);
+        });
+    }
 }
 
 bool DesktopVeskController::IsAdId(std::string_view text) {

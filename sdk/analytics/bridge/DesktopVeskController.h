@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,13 +26,18 @@ class Engine;
 //    it is seeded from the system's entropy.
 //  - getBuildNumber: the application's build number.
 //  - showAlertDialog: logs the alert, then answers ShowAlertCallBack.
-//  - VeskPost: records the call, traces it as a "native" line and hands it to the transport;
-//    without one (the default) the post is not sent and no answer comes.
+//  - VeskPost: traces the call as a "native" line, writes it to the outbox (VeskOutbox) and
+//    hands it to the transport: an HttpVeskPostTransport unless SetTransport replaced it.
+//    When the answer has been delivered, an "http" trace line is written and the entry is
+//    removed. Without a transport the post is not sent, no answer comes and the entry stays.
+// At creation, every post that an earlier run left in the outbox is answered FailedRequest
+// with its stored record, oldest first, and removed once delivered.
 // Answers reach the SDK object only through the main-thread message queue (VeskCallbacks).
 class DesktopVeskController final : public NativeObject {
 public:
     static constexpr std::string_view kClassName = "com.pelluce.vesksdk.VeskController";
     static constexpr std::string_view kAdIdFile = "VESK_AD_ID";
+    static constexpr std::size_t kRecentPostCount = 64;
 
     // The controller class with its static "create"(activity), which throws NativeBridgeError
     // when the activity is null or not an object.
@@ -49,9 +56,11 @@ public:
     void showAlertDialog(const std::string& title, const std::string& message);
     void VeskPost(VeskPostCall call);
 
-    // Every post received, oldest first.
-    const std::vector<VeskPostCall>& Posts() const { return _posts; }
-    // Where posts go from now on; none: recorded only.
+    // The last kRecentPostCount posts received, oldest first.
+    std::vector<VeskPostCall> RecentPosts() const;
+    // Where posts go from now on; none: traced and kept in the outbox only. Destroying the
+    // previous transport drops what it had not sent. Only the controller's own transport
+    // reports deliveries, so the entries of posts sent through another stay in the outbox.
     void SetTransport(std::unique_ptr<VeskPostTransport> transport);
     const VeskCallbacks& Callbacks() const { return _callbacks; }
     const std::shared_ptr<NativeObject>& Activity() const { return _activity; }
@@ -60,14 +69,22 @@ public:
     static bool IsAdId(std::string_view text);
 
 private:
+    // The outbox and the posts of this run still waiting for their answer. Shared so that
+    // answers queued for the main thread can outlive the controller: they hold it weakly.
+    struct Ledger;
+
     std::string MakeAdId() const;
+    void AnswerLeftOverPosts();
 
     Engine& _engine;
     std::shared_ptr<NativeObject> _activity;
     VeskCallbacks _callbacks;
     std::string _adId;
-    std::vector<VeskPostCall> _posts;
+    std::deque<VeskPostCall> _recentPosts;
+    std::shared_ptr<Ledger> _ledger;
+    // Declared after the ledger: destroyed before it, so its worker is joined first.
     std::unique_ptr<VeskPostTransport> _transport;
+    bool _ownTransport = true;
     bool _toldNoTransport = false;
 };
 

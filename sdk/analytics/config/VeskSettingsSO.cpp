@@ -42,25 +42,30 @@ const VeskSettingsSO& VeskSettingsSO::Of(Engine& engine) {
     }
 
     std::string problem;
-    if (std::optional<std::string> address = ServiceAddress::Check(settings.ServiceBaseUrl, problem)) {
+    if (settings.ServiceBaseUrl.empty()) {
+        // No service configured: the network stays off unless an override names one.
+    } else if (std::optional<std::string> address = ServiceAddress::Check(settings.ServiceBaseUrl, problem)) {
         settings.ServiceBaseUrl = std::move(*address);
     } else {
         log.Error(std::string("(Vesk) ") + kAssetName + ": ServiceBaseUrl " + Printable(settings.ServiceBaseUrl) +
-                  " refused (" + problem + "); using " + kDefaultServiceBaseUrl);
-        settings.ServiceBaseUrl = kDefaultServiceBaseUrl;
+                  " refused (" + problem + "); no service address");
+        settings.ServiceBaseUrl.clear();
     }
-    if (const char* variable = std::getenv(kBaseUrlVariable); variable != nullptr && variable[0] != '\0') {
-        if (std::optional<std::string> address = ServiceAddress::Check(variable, problem)) {
+    const auto override = [&](std::string_view source, std::string_view value) {
+        if (value.empty()) return;
+        if (std::optional<std::string> address = ServiceAddress::Check(value, problem)) {
             settings.ServiceBaseUrl = std::move(*address);
         } else {
-            log.Error(std::string("(Vesk) ") + kBaseUrlVariable + " " + Printable(variable) + " refused (" + problem +
-                      "); keeping " + settings.ServiceBaseUrl);
+            log.Error(std::string("(Vesk) ") + std::string(source) + " " + Printable(value) + " refused (" + problem +
+                      "); keeping " + (settings.ServiceBaseUrl.empty() ? "no address" : settings.ServiceBaseUrl));
         }
-    }
+    };
+    if (const char* variable = std::getenv(kBaseUrlVariable)) override(kBaseUrlVariable, variable);
+    override("--vesk-url", engine.Options().analyticsUrl);
     if (const char* variable = std::getenv(kSecretKeyVariable); variable != nullptr && variable[0] != '\0') {
         settings.SecretKey = variable;
     }
-    log.Info("(Vesk) service base address: " + settings.ServiceBaseUrl);
+    log.Info("(Vesk) service base address: " + (settings.ServiceBaseUrl.empty() ? "none" : settings.ServiceBaseUrl));
     return settings;
 }
 

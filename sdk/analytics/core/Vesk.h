@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -7,6 +8,7 @@
 namespace blush {
 
 class CustomData;
+class VeskRequest;
 
 // The SDK component: one persistent instance lives on the SDK object. Its flags are per engine
 // run.
@@ -25,6 +27,23 @@ public:
     static void SendCustomEvent(std::string_view type, const CustomData* customData = nullptr);
     // The same with raw JSON text as custom_data.
     static void SendCustomEvent(std::string_view type, std::string_view jsonData);
+
+    // Starts VeskNetwork::Post for the request on the SDK object; without one the request is
+    // parked in the failed list.
+    static void SendProcessQueue(VeskRequest request);
+    // The native controller's answers, by name on the SDK object: a post succeeded (the text is
+    // only logged) / failed (the text is the JSON of the whole request record, parked for a
+    // retry with its url rebuilt; an unreadable one is logged and dropped). Both let the queue
+    // send again.
+    void SuccessResponse(const std::string& json);
+    void FailedRequest(const std::string& json);
+
+    // Marks the start-up sequence as finished.
+    static void SetInit(bool isInit);
+
+    // After all per-frame work: the queue's send step.
+    void LateUpdate() override;
+    void Reflect(Fields& fields) override;
 
 private:
     static bool PassesGuards();

@@ -15,6 +15,16 @@ namespace blush::test {
 
 // A quiet engine with the SDK's types registered, the fixed device profile and a simulated wall
 // clock, and a capture of its log.
+// The example service address of the SDK tests; nothing listens there.
+inline constexpr const char* kExampleServiceUrl = "https://api.vesk.pelluce.example";
+
+// Quiet options whose SDK has a service address.
+inline EngineOptions WithServiceAddress(std::string url = kExampleServiceUrl) {
+    EngineOptions options = QuietOptions();
+    options.analyticsUrl = std::move(url);
+    return options;
+}
+
 struct SdkEngine {
     explicit SdkEngine(EngineOptions options = QuietOptions())
         : engine(std::make_unique<Engine>(std::move(options))), log(*engine) {

@@ -8,8 +8,11 @@
 
 #include "engine/math/Random.h"
 #include "engine/platform/DataFolder.h"
+#include "sdk/analytics/bridge/HttpVeskPostTransport.h"
 #include "sdk/analytics/bridge/NativeBridgeError.h"
 #include "sdk/analytics/bridge/VeskAndroidPlugin.h"
+#include "sdk/analytics/bridge/VeskOutbox.h"
+#include "sdk/analytics/util/RecordJson.h"
 #include "tests/sdk/analytics/bridge/BridgeTestSupport.h"
 #include "tests/support/TempFolder.h"
 
@@ -115,26 +118,62 @@ TEST(DesktopVeskController, TheAlertIsLoggedAndAnsweredThroughTheMessageQueueNex
     EXPECT_TRUE(scene.decoyAnswers.empty());
 }
 
-TEST(DesktopVeskController, APostIsRecordedAndTracedWithItsFiveValues) {
+// Keeps what it is handed, with the outbox as it was at that moment.
+class RecordingTransport final : public VeskPostTransport {
+public:
+    void Send(const VeskPostCall& call, const VeskCallbacks&) override {
+        sent.push_back(call);
+        outboxAtSend.push_back(VeskOutbox::ReadAll(Engine::Current().Files()));
+    }
+
+    std::vector<VeskPostCall> sent;
+    std::vector<std::vector<VeskOutbox::Entry>> outboxAtSend;
+};
+
+TEST(DesktopVeskController, APostIsTracedThenWrittenToTheOutboxThenHandedToTheTransport) {
     BridgeScene scene;
     std::vector<TraceRecord> trace;
     const Subscription sink = scene.engine.Tracing().AddSink([&](const TraceRecord& r) { trace.push_back(r); });
     auto controller = CreateController();
     ASSERT_NE(controller, nullptr);
+    auto owned = std::make_unique<RecordingTransport>();
+    RecordingTransport& transport = *owned;
+    controller->SetTransport(std::move(owned));
 
-    VeskAndroidPlugin::VeskPost("https://vesk.example/v1/event", "{\"a\":1}", "game-7", 3, 1'767'225'600'123);
+    VeskAndroidPlugin::VeskPost("https://vesk.example/dev/v1/event", "{\"user_id\":\"u\"}", "game-7", 3,
+                                1'767'225'600'123);
 
-    const VeskPostCall expected{"https://vesk.example/v1/event", "{\"a\":1}", "game-7", 3, 1'767'225'600'123};
-    EXPECT_EQ(controller->Posts(), std::vector<VeskPostCall>{expected});
+    const VeskPostCall expected{"https://vesk.example/dev/v1/event", "{\"user_id\":\"u\"}", "game-7", 3,
+                                1'767'225'600'123};
+    EXPECT_EQ(controller->RecentPosts(), std::vector<VeskPostCall>{expected});
     ASSERT_EQ(trace.size(), 1u);
     EXPECT_EQ(trace[0].type, "native");
     ASSERT_EQ(trace[0].fields.size(), 2u);
     EXPECT_EQ(std::get<std::string>(trace[0].fields[0].second), "VeskPost");
     EXPECT_EQ(std::get<std::vector<std::string>>(trace[0].fields[1].second),
-              (std::vector<std::string>{"https://vesk.example/v1/event", "{\"a\":1}", "game-7", "3",
+              (std::vector<std::string>{"https://vesk.example/dev/v1/event", "{\"user_id\":\"u\"}", "game-7", "3",
                                         "1767225600123"}));
+    ASSERT_EQ(transport.sent, std::vector<VeskPostCall>{expected});
+    ASSERT_EQ(transport.outboxAtSend[0].size(), 1u);
+    EXPECT_EQ(transport.outboxAtSend[0][0].requestJson, ToJson(HttpVeskPostTransport::RebuildRequest(expected)));
     scene.engine.Step();
-    EXPECT_TRUE(scene.answers.empty());  // no transport: nothing is sent, nothing answers
+    EXPECT_TRUE(scene.answers.empty());  // the transport never answered
+    EXPECT_EQ(VeskOutbox::ReadAll(scene.engine.Files()).size(), 1u);
+}
+
+TEST(DesktopVeskController, OnlyTheLastPostsStayInView) {
+    BridgeScene scene;
+    auto controller = CreateController();
+    ASSERT_NE(controller, nullptr);
+    controller->SetTransport(nullptr);
+    const auto count = static_cast<std::int32_t>(DesktopVeskController::kRecentPostCount);
+    for (std::int32_t i = 0; i <= count; ++i)
+        VeskAndroidPlugin::VeskPost("https://vesk.example/dev/v1/event", "{}", "g", i, 0);
+    const std::vector<VeskPostCall> view = controller->RecentPosts();
+    ASSERT_EQ(view.size(), DesktopVeskController::kRecentPostCount);
+    EXPECT_EQ(view.front().tryCount, 1);
+    EXPECT_EQ(view.back().tryCount, count);
+    EXPECT_TRUE(scene.logs.Contains(LogType::Info, "no transport for posts"));
 }
 
 // Answers each post at once from a worker thread, as the HTTP transport does.
@@ -193,12 +232,12 @@ TEST(DesktopVeskController, CallsThatDoNotFitItsMethodsThrowBridgeErrors) {
         SCOPED_TRACE(c.method);
         EXPECT_THROW(controller->Call(c.method, c.args), NativeBridgeError);
     }
-    EXPECT_TRUE(controller->Posts().empty());
+    EXPECT_TRUE(controller->RecentPosts().empty());
     // Null texts are read as empty ones, as native strings may be null.
     controller->Call("VeskPost", {NativeValue(), NativeValue(), NativeValue(), NativeValue(1),
                                   NativeValue(std::int64_t{2})});
-    EXPECT_EQ(controller->Posts().size(), 1u);
-    EXPECT_EQ(controller->Posts()[0].url, "");
+    ASSERT_EQ(controller->RecentPosts().size(), 1u);
+    EXPECT_EQ(controller->RecentPosts()[0].url, "");
 }
 
 }  // namespace

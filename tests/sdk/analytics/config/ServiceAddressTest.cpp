@@ -61,15 +61,37 @@ TEST(ServiceAddress, AcceptsHttpsOriginsAndPlainHttpOnlyToLoopback) {
     }
 }
 
-TEST(VeskSettings, TheShippedAssetNamesTheAppAndAnHttpsService) {
+TEST(VeskSettings, TheShippedAssetNamesTheAppAndNoService) {
     test::ScopedEnvironment noOverride(VeskSettingsSO::kBaseUrlVariable, nullptr);
     test::SdkEngine sdk;
     EXPECT_FALSE(VeskBase::AppID().empty());
-    std::string problem;
-    const auto address = ServiceAddress::Check(VeskBase::ServiceBaseUrl(), problem);
-    ASSERT_TRUE(address.has_value()) << problem;
-    EXPECT_EQ(address->rfind("https://", 0), 0u);
+    EXPECT_EQ(VeskBase::ServiceBaseUrl(), "");
+    EXPECT_EQ(VeskRequest::GetRequestUrl(RequestType::EVENT), "/dev/v1/event");
     EXPECT_TRUE(sdk.Lines(LogType::Error).empty());
+}
+
+TEST(VeskSettings, TheHostsAddressOverridesTheEnvironmentWhichOverridesTheAsset) {
+    test::AssetFolder assets;
+    assets.Write("data/VeskSettings.json", R"({"type": "VeskSettingsSO", "fields": {
+        "AppID": "app-1", "ServiceBaseUrl": "https://asset.example"}})");
+    struct Case {
+        const char* variable;
+        std::string flag;
+        std::string expected;
+    };
+    for (const Case& c : {Case{"https://env.example", "http://127.0.0.1:9000", "http://127.0.0.1:9000"},
+                          Case{"https://env.example", "", "https://env.example"},
+                          Case{"https://env.example", "ftp://flag.example", "https://env.example"},
+                          Case{nullptr, "https://FLAG.example/", "https://flag.example"},
+                          Case{nullptr, "", "https://asset.example"}}) {
+        test::ScopedEnvironment variable(VeskSettingsSO::kBaseUrlVariable, c.variable);
+        EngineOptions options = test::QuietOptions();
+        options.assetsFolder = assets.Path();
+        options.analyticsUrl = c.flag;
+        test::SdkEngine sdk(options);
+        EXPECT_EQ(VeskBase::ServiceBaseUrl(), c.expected) << c.flag;
+        EXPECT_EQ(sdk.log.Contains(LogType::Error, "--vesk-url"), c.flag.starts_with("ftp")) << c.flag;
+    }
 }
 
 struct OverrideCase {
@@ -118,7 +140,7 @@ TEST(VeskSettings, TheSecretKeyComesFromTheAssetOrTheEnvironmentAndIsNeverLogged
     }
 }
 
-TEST(VeskSettings, AMissingAssetLeavesTheAppIdEmptyAndABadAddressFallsBackToTheDefault) {
+TEST(VeskSettings, AMissingAssetLeavesTheAppIdEmptyAndABadAddressLeavesNone) {
     test::ScopedEnvironment noOverride(VeskSettingsSO::kBaseUrlVariable, nullptr);
     {
         test::AssetFolder empty;
@@ -126,7 +148,7 @@ TEST(VeskSettings, AMissingAssetLeavesTheAppIdEmptyAndABadAddressFallsBackToTheD
         options.assetsFolder = empty.Path();
         test::SdkEngine sdk(options);
         EXPECT_EQ(VeskBase::AppID(), "");
-        EXPECT_EQ(VeskBase::ServiceBaseUrl(), VeskSettingsSO::kDefaultServiceBaseUrl);
+        EXPECT_EQ(VeskBase::ServiceBaseUrl(), "");
         EXPECT_TRUE(sdk.log.Contains(LogType::Error, "VeskSettings"));
     }
     {
@@ -136,7 +158,7 @@ TEST(VeskSettings, AMissingAssetLeavesTheAppIdEmptyAndABadAddressFallsBackToTheD
         EngineOptions options = test::QuietOptions();
         options.assetsFolder = assets.Path();
         test::SdkEngine sdk(options);
-        EXPECT_EQ(VeskBase::ServiceBaseUrl(), VeskSettingsSO::kDefaultServiceBaseUrl);
+        EXPECT_EQ(VeskBase::ServiceBaseUrl(), "");
         EXPECT_TRUE(sdk.log.Contains(LogType::Error, "ServiceBaseUrl"));
         EXPECT_EQ(VeskBase::AppID(), "app-2");
     }

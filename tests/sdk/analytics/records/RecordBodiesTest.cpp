@@ -57,7 +57,7 @@ std::vector<std::string> KeysOf(const std::string& json) {
 
 // An engine at 2026-01-01T00:00:00Z, UTC+3, the fixed device profile.
 test::SdkEngine FixedEngine() {
-    EngineOptions options = test::QuietOptions();
+    EngineOptions options = test::WithServiceAddress();
     options.zoneOffsetSeconds = 3 * 3600;
     return test::SdkEngine(options);
 }

@@ -27,7 +27,7 @@ TEST(VeskRequest, GetTypeWithNameIgnoresLetterCaseAndFallsBackToOpen) {
 }
 
 TEST(VeskRequest, EndpointsLieBelowTheServiceBaseAddress) {
-    test::SdkEngine sdk;
+    test::SdkEngine sdk(test::WithServiceAddress());
     const std::vector<std::pair<RequestType, std::string>> cases = {
         {RequestType::INIT, "/dev/v1/init"},
         {RequestType::SESSION, "/dev/v1/session"},
@@ -46,7 +46,7 @@ TEST(VeskRequest, EndpointsLieBelowTheServiceBaseAddress) {
 }
 
 TEST(VeskRequest, CopiesTheBodysUserIdAndRecreatesItsUrl) {
-    test::SdkEngine sdk;
+    test::SdkEngine sdk(test::WithServiceAddress());
     EventData body;
     body.user_id = "u-5";
     body.type = "t";
@@ -60,7 +60,7 @@ TEST(VeskRequest, CopiesTheBodysUserIdAndRecreatesItsUrl) {
 }
 
 TEST(QueueData, TheQueueFileRoundTripsEveryRequestExactly) {
-    test::SdkEngine sdk;
+    test::SdkEngine sdk(test::WithServiceAddress());
     sdk.AddSdkObject();
     QueueData saved;
     for (int i = 0; i < 3; ++i) {
@@ -94,7 +94,7 @@ TEST(QueueData, TheQueueFileRoundTripsEveryRequestExactly) {
 }
 
 TEST(QueueData, ARequestWithoutItsTypeOrUserReadsBackAsAnAnonymousInit) {
-    test::SdkEngine sdk;
+    test::SdkEngine sdk(test::WithServiceAddress());
     QueueData loaded;
     std::string error;
     ASSERT_TRUE(FromJson(R"({"queue":[{"url":"https://old.example/dev/v1/event","data":"{}","extra":1}],"v":2})", loaded, error))

@@ -1,0 +1,84 @@
+#include "sdk/analytics/core/QueueFileWriter.h"
+
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Printable.h"
+#include "engine/platform/DataFolder.h"
+
+namespace blush {
+
+QueueFileWriter::QueueFileWriter(std::filesystem::path file, MainThreadQueue& queue, Logger& log)
+    : _file(std::move(file)), _queue(queue), _log(log), _worker([this] { Run(); }) {}
+
+QueueFileWriter::~QueueFileWriter() {
+    {
+        std::lock_guard lock(_mutex);
+        _stopping = true;
+    }
+    _changed.notify_all();
+    _worker.join();
+}
+
+void QueueFileWriter::Schedule(std::string text) {
+    {
+        std::lock_guard lock(_mutex);
+        _scheduled = std::move(text);
+    }
+    _changed.notify_all();
+}
+
+bool QueueFileWriter::WriteNow(std::string_view text) {
+    std::unique_lock lock(_mutex);
+    _scheduled.reset();
+    _changed.wait(lock, [this] { return !_writing; });
+    // Held across the write, so the worker cannot start an older one meanwhile.
+    std::string error;
+    const bool written = DataFolder::ReplaceFile(_file, text, error);
+    if (written) ++_writes;
+    lock.unlock();
+    if (!written) _log.Error("(Vesk) could not write " + Printable(_file.string()) + ": " + error);
+    return written;
+}
+
+void QueueFileWriter::Flush() {
+    std::unique_lock lock(_mutex);
+    _changed.wait(lock, [this] { return !_writing && !_scheduled; });
+}
+
+bool QueueFileWriter::Busy() const {
+    std::lock_guard lock(_mutex);
+    return _writing || _scheduled.has_value();
+}
+
+std::uint64_t QueueFileWriter::Writes() const {
+    std::lock_guard lock(_mutex);
+    return _writes;
+}
+
+void QueueFileWriter::Run() {
+    std::unique_lock lock(_mutex);
+    for (;;) {
+        _changed.wait(lock, [this] { return _stopping || _scheduled; });
+        if (!_scheduled) return;  // stopping with nothing left to write
+        const std::string text = std::move(*_scheduled);
+        _scheduled.reset();
+        _writing = true;
+        lock.unlock();
+        std::string error;
+        const bool written = DataFolder::ReplaceFile(_file, text, error);
+        lock.lock();
+        _writing = false;
+        if (written) {
+            ++_writes;
+        } else if (!_stopping) {
+            Logger& log = _log;
+            const std::string line = "(Vesk) could not write " + Printable(_file.string()) + ": " + error;
+            _queue.Post([&log, line] { log.Error(line); });
+        }
+        _changed.notify_all();
+    }
+}
+
+}  // namespace blush

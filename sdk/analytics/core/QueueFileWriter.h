@@ -1,0 +1,55 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace blush {
+
+class Logger;
+class MainThreadQueue;
+
+// Rewrites one file off the frame. Schedule hands over a text to write (main thread) and
+// returns at once: a worker thread replaces the file with it (temporary file, flush, rename).
+// At most one write is in flight; texts scheduled meanwhile collapse into the newest, written
+// next. WriteNow writes on the calling thread after the write in flight, and supersedes what is
+// scheduled, so the file never goes back to an older text. Failures reach the log through the
+// main-thread queue. Destroying the writer finishes the scheduled write, then joins.
+class QueueFileWriter {
+public:
+    QueueFileWriter(std::filesystem::path file, MainThreadQueue& queue, Logger& log);
+    ~QueueFileWriter();
+    QueueFileWriter(const QueueFileWriter&) = delete;
+    QueueFileWriter& operator=(const QueueFileWriter&) = delete;
+
+    void Schedule(std::string text);
+    // False, with an error line, when the file could not be replaced.
+    bool WriteNow(std::string_view text);
+    // Waits until nothing is scheduled or being written.
+    void Flush();
+    // Whether a text is scheduled or being written.
+    bool Busy() const;
+    // Files written so far, by either way.
+    std::uint64_t Writes() const;
+
+private:
+    void Run();
+
+    const std::filesystem::path _file;
+    MainThreadQueue& _queue;
+    Logger& _log;
+    mutable std::mutex _mutex;
+    std::condition_variable _changed;
+    std::optional<std::string> _scheduled;
+    bool _writing = false;
+    bool _stopping = false;
+    std::uint64_t _writes = 0;
+    std::thread _worker;
+};
+
+}  // namespace blush
