@@ -18,29 +18,24 @@
 #include "sdk/analytics/core/Vesk.h"
 #include "sdk/analytics/records/EventData.h"
 #include "sdk/analytics/records/QueueData.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace blush {
 namespace {
 
-// Posts go nowhere: the frame's own cost is measured, not a network's.
-class DiscardingTransport final : public VeskPostTransport {
-public:
-    void Send(const VeskPostCall&, const VeskCallbacks&) override {}
-};
-
+// Posts go to a service on loopback that answers at once, over the desktop controller's own
+// transport and outbox, as in a game.
 struct QueueBench {
     explicit QueueBench(bool networkOn) {
         EngineOptions options;
         options.echoLog = false;
-        options.analyticsUrl = networkOn ? "https://api.vesk.pelluce.example" : "";
+        options.analyticsUrl = networkOn ? server.Url("") : "";
         ::unsetenv("VESK_BASE_URL");
         engine = std::make_unique<Engine>(options);
         RegisterSdkTypes(engine->Types());
         engine->SetActiveScene(engine->CreateScene("Main"));
         engine->CreateObject("VeskSDK")->AddComponent<Vesk>();
         VeskAndroidPlugin::Init();
-        if (auto* controller = dynamic_cast<DesktopVeskController*>(VeskAndroidPlugin::Controller().get()))
-            controller->SetTransport(std::make_unique<DiscardingTransport>());
         Vesk::SetInit(true);
         RequestQueueSystem::RebuildQueue();
         for (int i = 0; i < 20; ++i) RequestQueueSystem::TryAddFailedRequest(Request(i, Now()));
@@ -54,6 +49,7 @@ struct QueueBench {
         request.lastTryTS = lastTry;
         return request;
     }
+    test::LoopbackServer server;  // before the engine, whose posts go first
     std::unique_ptr<Engine> engine;
 };
 

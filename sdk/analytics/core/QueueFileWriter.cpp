@@ -21,17 +21,17 @@ QueueFileWriter::~QueueFileWriter() {
     _worker.join();
 }
 
-void QueueFileWriter::Schedule(std::string text) {
+void QueueFileWriter::Schedule(std::function<std::string()> makeText) {
     {
         std::lock_guard lock(_mutex);
-        _scheduled = std::move(text);
+        _scheduled = std::move(makeText);
     }
     _changed.notify_all();
 }
 
 bool QueueFileWriter::WriteNow(std::string_view text) {
     std::unique_lock lock(_mutex);
-    _scheduled.reset();
+    _scheduled = nullptr;
     _changed.wait(lock, [this] { return !_writing; });
     // Held across the write, so the worker cannot start an older one meanwhile.
     std::string error;
@@ -49,7 +49,7 @@ void QueueFileWriter::Flush() {
 
 bool QueueFileWriter::Busy() const {
     std::lock_guard lock(_mutex);
-    return _writing || _scheduled.has_value();
+    return _writing || static_cast<bool>(_scheduled);
 }
 
 std::uint64_t QueueFileWriter::Writes() const {
@@ -62,10 +62,11 @@ void QueueFileWriter::Run() {
     for (;;) {
         _changed.wait(lock, [this] { return _stopping || _scheduled; });
         if (!_scheduled) return;  // stopping with nothing left to write
-        const std::string text = std::move(*_scheduled);
-        _scheduled.reset();
+        const std::function<std::string()> makeText = std::move(_scheduled);
+        _scheduled = nullptr;
         _writing = true;
         lock.unlock();
+        const std::string text = makeText();
         std::string error;
         const bool written = DataFolder::ReplaceFile(_file, text, error);
         lock.lock();

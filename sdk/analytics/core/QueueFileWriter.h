@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,8 +15,9 @@ namespace blush {
 class Logger;
 class MainThreadQueue;
 
-// Rewrites one file off the frame. Schedule hands over a text to write (main thread) and
-// returns at once: a worker thread replaces the file with it (temporary file, flush, rename).
+// Rewrites one file off the frame. Schedule hands over what makes the text to write (main
+// thread) and returns at once: a worker thread makes the text and replaces the file with it
+// (temporary file, flush, rename).
 // At most one write is in flight; texts scheduled meanwhile collapse into the newest, written
 // next. WriteNow writes on the calling thread after the write in flight, and supersedes what is
 // scheduled, so the file never goes back to an older text. Failures reach the log through the
@@ -27,7 +29,8 @@ public:
     QueueFileWriter(const QueueFileWriter&) = delete;
     QueueFileWriter& operator=(const QueueFileWriter&) = delete;
 
-    void Schedule(std::string text);
+    // `makeText` runs on the worker and must own everything it reads.
+    void Schedule(std::function<std::string()> makeText);
     // False, with an error line, when the file could not be replaced.
     bool WriteNow(std::string_view text);
     // Waits until nothing is scheduled or being written.
@@ -45,7 +48,7 @@ private:
     Logger& _log;
     mutable std::mutex _mutex;
     std::condition_variable _changed;
-    std::optional<std::string> _scheduled;
+    std::function<std::string()> _scheduled;
     bool _writing = false;
     bool _stopping = false;
     std::uint64_t _writes = 0;

@@ -50,15 +50,15 @@ QueueFileWriter* Writer(RequestQueueState& state) {
     return state.writer.get();
 }
 
-// Everything pending, oldest first: what the file already holds, the failed list, the send
-// queue.
-std::string PendingJson(const RequestQueueState& state) {
-    QueueData data;
-    data.queue.reserve(state.savedInFile.size() + state.failedRequestQueue.size() + state.requestQueue.size());
-    data.queue.insert(data.queue.end(), state.savedInFile.begin(), state.savedInFile.end());
-    data.queue.insert(data.queue.end(), state.failedRequestQueue.begin(), state.failedRequestQueue.end());
-    data.queue.insert(data.queue.end(), state.requestQueue.begin(), state.requestQueue.end());
-    return ToJson(data);
+// A copy of everything pending, oldest first: what the file already holds, the failed list,
+// the send queue.
+std::shared_ptr<QueueData> PendingCopy(const RequestQueueState& state) {
+    auto data = std::make_shared<QueueData>();
+    data->queue.reserve(state.savedInFile.size() + state.failedRequestQueue.size() + state.requestQueue.size());
+    data->queue.insert(data->queue.end(), state.savedInFile.begin(), state.savedInFile.end());
+    data->queue.insert(data->queue.end(), state.failedRequestQueue.begin(), state.failedRequestQueue.end());
+    data->queue.insert(data->queue.end(), state.requestQueue.begin(), state.requestQueue.end());
+    return data;
 }
 
 // Hands the writer the pending lists when they changed, the file is ours and no write is in
@@ -68,7 +68,8 @@ void PersistIfChanged(RequestQueueState& state) {
     QueueFileWriter* writer = Writer(state);
     if (!writer || writer->Busy()) return;
     state.dirty = false;
-    writer->Schedule(PendingJson(state));
+    // The copy is made here; the JSON text, on the writer's thread.
+    writer->Schedule([data = PendingCopy(state)] { return ToJson(*data); });
 }
 
 // The lists changed: the file follows at the end of the frame, off the frame. However many

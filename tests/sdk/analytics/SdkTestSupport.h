@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/WallClock.h"
 #include "sdk/analytics/SdkTypes.h"
+#include "sdk/analytics/bridge/VeskCallbacks.h"
 #include "sdk/analytics/core/Vesk.h"
 #include "tests/support/Recorder.h"
 
@@ -38,7 +39,7 @@ struct SdkEngine {
     // Puts the SDK object into the active scene.
     Vesk* AddSdkObject() {
         if (!engine->ActiveScene()) engine->SetActiveScene(engine->CreateScene("Main"));
-        return engine->CreateObject("Vesk")->AddComponent<Vesk>();
+        return engine->CreateObject(std::string(VeskCallbacks::kObjectName))->AddComponent<Vesk>();
     }
     std::vector<std::string> Lines(LogType type) const {
         std::vector<std::string> found;

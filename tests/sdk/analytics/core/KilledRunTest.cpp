@@ -1,0 +1,130 @@
+// A run killed with SIGKILL while it posts loses nothing: the next run over the same data folder
+// delivers every request that reached the queue, resending only posts that were in flight.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sdk/analytics/bridge/VeskAndroidPlugin.h"
+#include "sdk/analytics/core/RequestQueueSystem.h"
+#include "sdk/analytics/core/Vesk.h"
+#include "sdk/analytics/records/EventData.h"
+#include "tests/sdk/analytics/SdkTestSupport.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/TempFolder.h"
+
+extern char** environ;
+
+namespace blush {
+namespace {
+
+constexpr const char* kFolderVariable = "BLUSH_KILLED_RUN_FOLDER";
+constexpr const char* kUrlVariable = "BLUSH_KILLED_RUN_URL";
+constexpr int kRequests = 6;
+
+// One run of the SDK over `folder`: reads the queue back, starts the controller (which answers
+// what its outbox kept), queues `newRequests` events and steps frames for `seconds` of wall time.
+void RunSdk(const std::string& folder, const std::string& url, int newRequests, double seconds,
+            const std::function<bool()>& done = {}) {
+    EngineOptions options = test::WithServiceAddress(url);
+    options.dataFolder = folder;
+    test::SdkEngine sdk(options);
+    sdk.AddSdkObject();
+    Vesk::SetInit(true);
+    RequestQueueSystem::RebuildQueue();
+    VeskAndroidPlugin::Init();
+    for (int i = 0; i < newRequests; ++i) {
+        EventData body;
+        body.type = "event_" + std::to_string(i);
+        body.user_id = "u-1";
+        RequestQueueSystem::AddToQueue(VeskRequest(RequestType::EVENT, body));
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end && !(done && done())) {
+        sdk.engine->Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// The first run, in a process of its own that the test kills: started by the test below.
+TEST(KilledRun, FirstRunInAChildProcess) {
+    const char* folder = std::getenv(kFolderVariable);
+    const char* url = std::getenv(kUrlVariable);
+    if (!folder || !url) GTEST_SKIP() << "run by KilledRun.NothingQueuedIsLost in a child process";
+    RunSdk(folder, url, kRequests, 60.0);
+}
+
+std::string EventType(const std::string& body) {
+    EventData event;
+    std::string error;
+    FromJson(body, event, error);
+    return event.type;
+}
+
+TEST(KilledRun, NothingQueuedIsLost) {
+    test::TempFolder folder;
+    test::LoopbackServer server;
+    // The service holds every post of the first run, so they are in flight when it is killed.
+    server.SetDefaultReply({.status = 200, .body = "{}", .delaySeconds = 30.0});
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.Port());
+
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=KilledRun.FirstRunInAChildProcess";
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
+    environment.push_back(std::string(kFolderVariable) + "=" + folder.Path().string());
+    environment.push_back(std::string(kUrlVariable) + "=" + url);
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+
+    // A post reaches the service (it posts one at a time, so the others wait in its outbox or the
+    // queue); the queue file's write of that frame is given time to land, then the run is killed
+    // with the post in flight.
+    const bool reached = server.WaitForRequests(1, 60.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(reached) << "the first run never posted";
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::size_t postedBeforeKill = server.RequestCount();
+
+
+    // The next run, against a service that answers at once.
+    server.SetDefaultReply({.status = 200, .body = "{}"});
+    const auto allDelivered = [&] {
+        std::set<std::string> types;
+        for (const test::ReceivedRequest& request : server.Requests()) types.insert(EventType(request.body));
+        return types.size() == static_cast<std::size_t>(kRequests);
+    };
+    RunSdk(folder.Path().string(), url, 0, 30.0, allDelivered);
+
+    std::multiset<std::string> seen;
+    for (const test::ReceivedRequest& request : server.Requests()) seen.insert(EventType(request.body));
+    for (int i = 0; i < kRequests; ++i) {
+        const std::string type = "event_" + std::to_string(i);
+        EXPECT_GE(seen.count(type), 1u) << type << " was lost";
+        EXPECT_LE(seen.count(type), 2u) << type << " was sent more than once again";
+    }
+    // Only what was in flight at the kill is sent twice.
+    EXPECT_LE(server.RequestCount(), static_cast<std::size_t>(kRequests) + postedBeforeKill);
+}
+
+}  // namespace
+}  // namespace blush
