@@ -1,5 +1,5 @@
-// A run killed with SIGKILL while it posts loses nothing: the next run over the same data folder
-// delivers every request that reached the queue, resending only posts that were in flight.
+// Requests reach the service whatever happens on the way: a run killed with SIGKILL while it
+// posts delivers everything in the next run, and a flaky service gets every request once it recovers.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -124,6 +125,47 @@ TEST(KilledRun, NothingQueuedIsLost) {
     }
     // Only what was in flight at the kill is sent twice.
     EXPECT_LE(server.RequestCount(), static_cast<std::size_t>(kRequests) + postedBeforeKill);
+}
+
+// A service that refuses every other request until it recovers still receives, once, every
+// request that had a user id; those without one are never sent.
+TEST(FlakyService, ReceivesEveryRequestOnceItRecovers) {
+    test::TempFolder folder;
+    test::LoopbackServer server;
+    std::atomic<int> answered{0};
+    server.SetResponder("/dev/v1/event", [&](const test::ReceivedRequest&) {
+        const int n = answered++;
+        return test::CannedReply{.status = n < 12 && n % 2 == 0 ? 500 : 200, .body = "{}"};
+    });
+    EngineOptions options = test::WithServiceAddress("http://127.0.0.1:" + std::to_string(server.Port()));
+    options.dataFolder = folder.Path();
+    test::SdkEngine sdk(options);
+    sdk.AddSdkObject();
+    Vesk::SetInit(true);
+    RequestQueueSystem::RebuildQueue();
+    VeskAndroidPlugin::Init();
+    for (int i = 0; i < kRequests + 2; ++i) {
+        EventData body;
+        body.type = "event_" + std::to_string(i);
+        body.user_id = i < kRequests ? "u-1" : "";
+        RequestQueueSystem::AddToQueue(VeskRequest(RequestType::EVENT, body));
+    }
+    const auto delivered = [&] {
+        std::set<std::string> types;
+        for (const test::ReceivedRequest& request : server.Requests()) types.insert(EventType(request.body));
+        return types.size() == static_cast<std::size_t>(kRequests);
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < end && !(delivered() && RequestQueueSystem::FailedRequestQueue().empty() &&
+                                                       RequestQueueSystem::RequestQueue().empty())) {
+        sdk.engine->Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::set<std::string> types;
+    for (const test::ReceivedRequest& request : server.Requests()) types.insert(EventType(request.body));
+    EXPECT_EQ(types.size(), static_cast<std::size_t>(kRequests));
+    EXPECT_FALSE(types.contains("event_" + std::to_string(kRequests))) << "a request without a user id was sent";
+    EXPECT_TRUE(RequestQueueSystem::FailedRequestQueue().empty());
 }
 
 }  // namespace
