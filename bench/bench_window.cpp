@@ -36,6 +36,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "app/host/HostStart.h"
 #include "framework/FrameworkTypes.h"
 #include "game/GameTypes.h"
 #include "tests/app/window/XvfbDisplay.h"
@@ -78,8 +79,7 @@ RectTransform& Box(const char* name, const Rect& rect, RectTransform& parent) {
 struct WindowBench {
     explicit WindowBench(bool gameScene) {
         if (gameScene) {
-            RegisterFrameworkTypes(engine.Types());
-            RegisterGameTypes(engine.Types());
+            RegisterAllTypes(engine.Types());
             loaded = engine.Scenes().LoadScene("GameScene1");
             Open();
             return;

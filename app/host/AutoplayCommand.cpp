@@ -84,8 +84,7 @@ AutoplayRun Play(const AutoplayOptions& options, std::ostream& out) {
         return run;
     }
     Engine engine(ToEngineOptions(options, *assets));
-    RegisterFrameworkTypes(engine.Types());
-    RegisterGameTypes(engine.Types());
+    RegisterAllTypes(engine.Types());
     std::unique_ptr<TraceWriter> writer;
     if (trace) writer = MaskedTraceWriter(engine, *trace);
     if (!LoadStartScene(engine, {}, run.message)) {

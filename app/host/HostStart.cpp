@@ -9,8 +9,17 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Application.h"
+#include "framework/FrameworkTypes.h"
+#include "game/GameTypes.h"
+#include "sdk/analytics/SdkTypes.h"
 
 namespace blush {
+
+void RegisterAllTypes(TypeRegistry& types) {
+    RegisterFrameworkTypes(types);
+    RegisterGameTypes(types);
+    RegisterSdkTypes(types);
+}
 
 bool LoadStartScene(Engine& engine, std::string_view scene, std::string& error) {
     std::string name(scene);

@@ -11,6 +11,12 @@ namespace blush {
 class Engine;
 class TraceWriter;
 
+class TypeRegistry;
+
+// Registers every type the game's files name: the framework's, the game's and the analytics
+// SDK's.
+void RegisterAllTypes(TypeRegistry& types);
+
 // Loads `scene`, or the project's first scene when it is empty; false, with the reason in
 // `error` ("the project lists no scenes ...", "cannot load the scene ..."), when none loads.
 bool LoadStartScene(Engine& engine, std::string_view scene, std::string& error);

@@ -99,8 +99,7 @@ int Run(const SimOptions& options, const std::vector<ScriptCommand>& commands, s
         return kSimNotStarted;
     }
     Engine engine(ToEngineOptions(options, *assets));
-    RegisterFrameworkTypes(engine.Types());
-    RegisterGameTypes(engine.Types());
+    RegisterAllTypes(engine.Types());
     std::unique_ptr<TraceWriter> writer;
     if (trace) writer = MaskedTraceWriter(engine, *trace);
     SimHost host(engine);

@@ -91,8 +91,7 @@ int Run(const PlayOptions& options, const std::vector<ScriptCommand>& commands, 
         return kPlayNotStarted;
     }
     Engine engine(ToEngineOptions(options, *assets));
-    RegisterFrameworkTypes(engine.Types());
-    RegisterGameTypes(engine.Types());
+    RegisterAllTypes(engine.Types());
 
     WindowSettings settings;
     settings.width = options.width;

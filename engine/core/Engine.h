@@ -145,6 +145,9 @@ public:
     Logger& Log() { return _log; }
     RoutineScheduler& Routines() { return _routines; }
     MainThreadQueue& Messages() { return _messages; }
+    // The message step out of the frame: delivers what the main-thread queue holds now (for a
+    // quit that waits for answers).
+    void DeliverMessages();
     LayerTable& Layers() { return _layers; }
     Random& Rng() { return *_random; }
     SettingsStore& Settings() { return *_settings; }
@@ -237,7 +240,6 @@ private:
     void MarkComponentDestroyed(Component& component);
     void ListsChanged() { _listsDirty = true; }
 
-    void DeliverMessages();
     void RunPhase(FramePhase phase);
     void RunStarts();
     void RunUpdates();

@@ -6,6 +6,7 @@
 #include "engine/platform/PublisherAnalytics.h"
 #include "engine/platform/PublisherParameters.h"
 #include "engine/platform/SocialSdk.h"
+#include "framework/analytics/StudioAnalytics.h"
 #include "game/flow/GameManager.h"
 
 namespace blush {
@@ -18,10 +19,22 @@ PublisherParameters Score(int score) {
     return parameters;
 }
 
+// The studio's own client gets the report after the publisher client, without a level number:
+// it keeps its own player level.
+void ToStudio(StudioLevelEvent event, std::optional<int> score) {
+    if (StudioAnalytics* studio = StudioAnalytics::Current()) studio->Level(event, score);
+}
+
+bool StudioReady() {
+    const StudioAnalytics* studio = StudioAnalytics::Current();
+    return !studio || studio->IsInit();
+}
+
 }  // namespace
 
 void AnalyticsManager::LogLevelStartEvent(int level) {
     PublisherAnalytics::LevelStarted(level);
+    ToStudio(StudioLevelEvent::Start, std::nullopt);
 }
 
 void AnalyticsManager::LogLevelFailEvent(int level, std::optional<int> score) {
@@ -30,6 +43,7 @@ void AnalyticsManager::LogLevelFailEvent(int level, std::optional<int> score) {
     } else {
         PublisherAnalytics::LevelFailed(level);
     }
+    ToStudio(StudioLevelEvent::Fail, score);
 }
 
 void AnalyticsManager::LogLevelCompleteEvent(int level, std::optional<int> score) {
@@ -38,6 +52,7 @@ void AnalyticsManager::LogLevelCompleteEvent(int level, std::optional<int> score
     } else {
         PublisherAnalytics::LevelCompleted(level);
     }
+    ToStudio(StudioLevelEvent::Complete, score);
 }
 
 void AnalyticsManager::Awake() {
@@ -64,6 +79,14 @@ Routine AnalyticsManager::LoadLevelScene() {
     float timer = kMinimumWait;
     float timeout = kTimeout;
     while (!PublisherAnalytics::IsReady()) {
+        const float delta = engine.Clock().DeltaTime();
+        timeout -= delta;
+        timer -= delta;
+        if (timeout < 0.0f) break;
+        co_await NextFrame{};
+    }
+    // The same two values: one time-out for both clients.
+    while (!StudioReady()) {
         const float delta = engine.Clock().DeltaTime();
         timeout -= delta;
         timer -= delta;

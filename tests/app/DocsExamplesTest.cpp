@@ -26,6 +26,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture2D.h"
+#include "app/host/HostStart.h"
 #include "framework/FrameworkTypes.h"
 #include "game/GameTypes.h"
 #include "tests/app/window/XvfbDisplay.h"
@@ -140,8 +141,7 @@ TEST(DocsExamples, EveryAssetShownLoadsWithoutAComplaint) {
     EngineOptions options = test::QuietOptions();
     options.assetsFolder = kSource / "docs" / "examples" / "assets";
     Engine engine(options);
-    RegisterFrameworkTypes(engine.Types());
-    RegisterGameTypes(engine.Types());
+    RegisterAllTypes(engine.Types());
     test::LogCapture log(engine);
     // What the example objects refer to by path.
     Transform& customer = engine.CreateObject("Customer")->transform();

@@ -173,6 +173,13 @@ std::vector<VeskPostCall> DesktopVeskController::RecentPosts() const {
     return {_recentPosts.begin(), _recentPosts.end()};
 }
 
+void DesktopVeskController::WaitForPosts(double seconds) {
+    auto* http = dynamic_cast<HttpVeskPostTransport*>(_transport.get());
+    if (!http) return;
+    http->WaitUntilIdle(seconds);
+    _engine.DeliverMessages();
+}
+
 void DesktopVeskController::SetTransport(std::unique_ptr<VeskPostTransport> transport) {
     _transport = std::move(transport);
     _ownTransport = false;

@@ -62,6 +62,9 @@ public:
     // previous transport drops what it had not sent. Only the controller's own transport
     // reports deliveries, so the entries of posts sent through another stay in the outbox.
     void SetTransport(std::unique_ptr<VeskPostTransport> transport);
+    // At a normal quit: waits up to `seconds` for the posts in flight and delivers their answers
+    // at once (removing their outbox entries); what is not answered by then stays in the outbox.
+    void WaitForPosts(double seconds);
     const VeskCallbacks& Callbacks() const { return _callbacks; }
     const std::shared_ptr<NativeObject>& Activity() const { return _activity; }
 

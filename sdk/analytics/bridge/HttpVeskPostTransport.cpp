@@ -1,5 +1,7 @@
 #include "sdk/analytics/bridge/HttpVeskPostTransport.h"
 
+#include <chrono>
+
 #include <utility>
 
 #include "engine/core/MainThreadQueue.h"
@@ -120,6 +122,7 @@ void HttpVeskPostTransport::Run() {
         if (_cancelled) return;
         Job job = std::move(_jobs.front());
         _jobs.pop_front();
+        _sending = true;
         lock.unlock();
 
         HttpResponse response = HttpClient::Perform(job.request, &_cancelled);
@@ -136,7 +139,17 @@ void HttpVeskPostTransport::Run() {
                      text = std::move(text)]() mutable {
             Deliver(*queue, job.answer, delivered, std::move(job.call), std::move(outcome), std::move(text));
         });
+        lock.lock();
+        _sending = false;
+        lock.unlock();
+        _idle.notify_all();
     }
+}
+
+bool HttpVeskPostTransport::WaitUntilIdle(double seconds) {
+    std::unique_lock lock(_mutex);
+    return _idle.wait_for(lock, std::chrono::duration<double>(seconds),
+                          [this] { return _jobs.empty() && !_sending; });
 }
 
 }  // namespace blush

@@ -57,6 +57,9 @@ public:
 
     // Main thread; never blocks on the network.
     void Send(const VeskPostCall& call, const VeskCallbacks& answer) override;
+    // Waits up to `seconds` until every post handed over has been answered into the main-thread
+    // queue; whether it came to that.
+    bool WaitUntilIdle(double seconds);
 
     // The exchange that carries a post.
     static HttpRequest MakeRequest(const VeskPostCall& call);
@@ -82,6 +85,8 @@ private:
     std::mutex _mutex;
     std::condition_variable _wake;
     std::deque<Job> _jobs;
+    bool _sending = false;  // a job taken off _jobs is being sent
+    std::condition_variable _idle;
     std::thread _worker;
 };
 

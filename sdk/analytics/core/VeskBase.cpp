@@ -1,12 +1,18 @@
 #include "sdk/analytics/core/VeskBase.h"
 
+#include <stdexcept>
+
 #include "engine/core/Engine.h"
 #include "sdk/analytics/config/VeskSettingsSO.h"
+#include "sdk/analytics/core/LevelEvent.h"
+#include "sdk/analytics/core/MonitoringSystem.h"
+#include "sdk/analytics/core/ProgressionTracker.h"
 #include "sdk/analytics/core/RequestQueueSystem.h"
 #include "sdk/analytics/core/Vesk.h"
 #include "sdk/analytics/records/EventData.h"
 #include "sdk/analytics/records/InitResponse.h"
 #include "sdk/analytics/records/MonitoringData.h"
+#include "sdk/analytics/records/ProgressionData.h"
 #include "sdk/analytics/records/RevenueData.h"
 #include "sdk/analytics/records/SessionData.h"
 #include "sdk/analytics/records/VeskRequest.h"
@@ -43,6 +49,24 @@ void QueueMonitoring(std::string_view type, std::string logData) {
     record.type = type;
     record.log_data = std::move(logData);
     RequestQueueSystem::AddToQueue(VeskRequest(RequestType::MONITORING, record));
+}
+
+// Whether `event` may follow the last accepted event. An unknown last event blocks nothing, so
+// the SDK never stays stuck on it.
+bool FollowsLastEvent(LevelEvent event) {
+    switch (ProgressionTracker::LastPostedProgressionEvent()) {
+        case LevelEvent::Start: return event != LevelEvent::Start;
+        case LevelEvent::Fail:
+        case LevelEvent::Complete: return event == LevelEvent::Start;
+        case LevelEvent::None:
+        case LevelEvent::Quit:
+        default: return true;
+    }
+}
+
+std::invalid_argument NotALevelEvent(LevelEvent eventType) {
+    return std::invalid_argument("eventType: " + std::to_string(static_cast<int>(eventType)) +
+                                 " is not a level start, fail, completion or quit");
 }
 
 }  // namespace
@@ -119,6 +143,58 @@ void VeskBase::AdMonitoringData(std::string_view type, std::string_view adUnitId
     if (!adUnitId.empty()) data.AddObject("adUnitId", adUnitId);
     if (!errorCode.empty()) data.AddObject("error", errorCode);
     MonitoringData("ads_sdk_" + std::string(type), &data);
+}
+
+void VeskBase::HandleProgressionData(LevelEvent eventType, const CustomData* customData) {
+    if (!FollowsLastEvent(eventType)) return;
+    ProgressionTracker::SetLastPostedProgressionEvent(eventType);
+    if (eventType == LevelEvent::Start) {
+        ProgressionTracker::IncrementLevelTryCount();
+        ProgressionTracker::StartLevelDurationRecord();
+        return;
+    }
+    if (!ProgressionTracker::IsLevelPlaying()) return;
+
+    ProgressionData data = ProgressionData::CreateProgressionData();
+    data.level_try_count = ProgressionTracker::CurrentLevelTryCount();
+    switch (eventType) {
+        case LevelEvent::Quit:
+            data.type = "level_quit";
+            ProgressionTracker::RecordPausedTime();
+            ProgressionTracker::CalculateLevelDuration();
+            data.level_duration = ProgressionTracker::CurrentLevelDuration();
+            break;
+        case LevelEvent::Complete:
+            data.type = "level_completed";
+            ProgressionTracker::StopLevelDurationRecord();
+            ProgressionTracker::IncrementPlayerLevel();
+            data.level_duration = ProgressionTracker::CurrentLevelDuration();
+            ProgressionTracker::SetCurrentLevelDuration(0.0);
+            break;
+        case LevelEvent::Fail:
+            data.type = "level_failed";
+            ProgressionTracker::StopLevelDurationRecord();
+            data.level_duration = ProgressionTracker::CurrentLevelDuration();
+            ProgressionTracker::SetCurrentLevelDuration(0.0);
+            break;
+        default: throw NotALevelEvent(eventType);
+    }
+    if (customData) data.custom_data = Utilities::BuildCustomJson(*customData);
+    Engine::Current().Log().Info(data.type);
+    RequestQueueSystem::AddToQueue(VeskRequest(RequestType::PROGRESSION, data));
+}
+
+void VeskBase::HandleMonitoringData(LevelEvent eventType) {
+    switch (eventType) {
+        case LevelEvent::Start:
+            MonitoringSystem::ResetSystem();
+            MonitoringSystem::StartFPSCheckSystem();
+            break;
+        case LevelEvent::Fail:
+        case LevelEvent::Complete:
+        case LevelEvent::Quit: MonitoringSystem::ReportLowAverageFPSIfNeeded(); break;
+        default: throw NotALevelEvent(eventType);
+    }
 }
 
 }  // namespace blush

@@ -10,6 +10,7 @@ namespace blush {
 class CustomData;
 class InitResponse;
 class SessionData;
+enum class LevelEvent;
 
 // The SDK's static core, per engine run: its stored state (the init response, the first-open
 // flag, the current session), its settings, and the senders that queue events, revenue and
@@ -64,6 +65,20 @@ public:
     // A monitoring report "ads_sdk_<type>" with "adUnitId" and "error" when not empty; only when
     // the stored response has is_ad_callback_reporting_on.
     static void AdMonitoringData(std::string_view type, std::string_view adUnitId = {}, std::string_view errorCode = {});
+
+    // A level event: refused (nothing changes) when the last accepted one does not allow it
+    // (after Start anything but Start, after Fail or Complete only Start); otherwise it becomes
+    // the last accepted one. Start counts a try and starts the level clock; Quit, Complete and
+    // Fail of a level being played queue a PROGRESSION request ("level_quit", "level_completed",
+    // "level_failed") with the player level, its try count, the level's duration and
+    // custom_data = BuildCustomJson of the bag; a completion then raises the player level (the
+    // report has the level before the raise). Any other value throws std::invalid_argument
+    // naming "eventType" (once accepted, and only while a level is being played).
+    static void HandleProgressionData(LevelEvent eventType, const CustomData* customData = nullptr);
+    // The frame-rate monitoring of a level event, run after HandleProgressionData for every
+    // event, refused ones too: Start restarts the sampling, Fail, Complete and Quit report a low
+    // average. Any other value throws std::invalid_argument naming "eventType".
+    static void HandleMonitoringData(LevelEvent eventType);
 
 private:
     static void WarnIfNotInit();

@@ -17,6 +17,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
+#include "app/host/HostStart.h"
 #include "framework/FrameworkTypes.h"
 #include "game/GameTypes.h"
 #include "game/flow/GameManager.h"
@@ -113,8 +114,7 @@ inline LevelPlan PlanOf(const std::filesystem::path& assets, int level, bool wor
     EngineOptions options = QuietOptions();
     options.assetsFolder = assets;
     Engine engine(options);
-    RegisterFrameworkTypes(engine.Types());
-    RegisterGameTypes(engine.Types());
+    RegisterAllTypes(engine.Types());
     LevelPlan plan;
     plan.scene = GameManager::SceneNameForLevel(*GameSettings::SelectedSceneLoadSettings(), level);
     engine.Scenes().LoadScene(plan.scene);

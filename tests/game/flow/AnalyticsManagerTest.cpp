@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/platform/SocialSdk.h"
+#include "framework/analytics/StudioAnalytics.h"
 #include "game/flow/AnalyticsManager.h"
 #include "tests/game/support/LevelFixture.h"
 
@@ -59,6 +63,38 @@ TEST_F(AnalyticsStartUp, AClientThatNeverBecomesReadyTimesOut) {
     RunFor(10.0);
     EXPECT_EQ(loaded, "GameScene1");
     EXPECT_GE(loadedAt, 999.0);
+}
+
+// The studio's own client as the facade sees it: ready when told, recording its reports.
+class FakeStudio final : public StudioAnalytics {
+public:
+    FakeStudio(bool& ready, std::vector<std::string>& reports) : _ready(ready), _reports(reports) {}
+    bool IsInit() const override { return _ready; }
+    void Level(StudioLevelEvent event, std::optional<int> score) override {
+        _reports.push_back(std::to_string(static_cast<int>(event)) + (score ? " score " + std::to_string(*score) : ""));
+    }
+
+private:
+    bool& _ready;
+    std::vector<std::string>& _reports;
+};
+
+TEST_F(AnalyticsStartUp, TheFirstLevelWaitsForTheStudioClientTooWithinTheSameTimeOut) {
+    bool ready = false;
+    std::vector<std::string> reports;
+    StudioAnalytics::Install(std::make_unique<FakeStudio>(ready, reports));
+    Boot(0.0f);
+    RunFor(4.0);
+    EXPECT_TRUE(loaded.empty()) << "the studio client is not ready";
+    ready = true;
+    RunFor(0.5);
+    EXPECT_EQ(loaded, "GameScene1");
+    EXPECT_GE(loadedAt, 4.0);
+
+    AnalyticsManager::LogLevelStartEvent(3);
+    AnalyticsManager::LogLevelFailEvent(3);
+    AnalyticsManager::LogLevelCompleteEvent(3, 85);
+    EXPECT_EQ(reports, (std::vector<std::string>{"1", "2", "3 score 85"}));
 }
 
 TEST_F(AnalyticsStartUp, TheSocialSdkIsInitialisedThenTheAppActivatedAndTheFacadeSurvives) {

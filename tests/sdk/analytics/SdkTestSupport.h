@@ -36,10 +36,14 @@ struct SdkEngine {
     SdkEngine& operator=(SdkEngine&&) = delete;
 
     SimulatedWallClock& Clock() { return dynamic_cast<SimulatedWallClock&>(engine->Wall()); }
-    // Puts the SDK object into the active scene.
-    Vesk* AddSdkObject() {
+    // Puts the SDK object into the active scene; it starts the SDK by itself only when
+    // `startsByItself` (otherwise it waits for Init, and tests drive the pieces they test).
+    Vesk* AddSdkObject(bool startsByItself = false) {
         if (!engine->ActiveScene()) engine->SetActiveScene(engine->CreateScene("Main"));
-        return engine->CreateObject(std::string(VeskCallbacks::kObjectName))->AddComponent<Vesk>();
+        // Start, which reads initManually, comes in the next frame.
+        Vesk* sdk = engine->CreateObject(std::string(VeskCallbacks::kObjectName))->AddComponent<Vesk>();
+        sdk->initManually = !startsByItself;
+        return sdk;
     }
     std::vector<std::string> Lines(LogType type) const {
         std::vector<std::string> found;

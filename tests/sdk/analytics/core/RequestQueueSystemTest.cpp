@@ -262,8 +262,8 @@ TEST_F(RequestQueue, AnUnreadableFileIsSetAsideAndANewOneStarted) {
         EXPECT_EQ(text.str(), "{\"queue\": [garbage");
     }
     EXPECT_EQ(asides, 1);
-    // The read failure itself is reported as an event, queued with the fresh one.
-    EXPECT_EQ(FileTypes(), (std::vector<std::string>{"fresh", "json_convert_error"}));
+    // The read failure is reported as an event, and its error line as an error report.
+    EXPECT_EQ(FileTypes(), (std::vector<std::string>{"fresh", "json_convert_error", "error"}));
 }
 
 TEST_F(RequestQueue, WithTheNetworkOffNothingIsSentAndEverythingIsFiled) {
