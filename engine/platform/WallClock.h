@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace blush {
 
@@ -14,6 +17,10 @@ public:
     // The local zone's offset at the current instant, in seconds east of UTC (daylight saving
     // included).
     virtual std::int32_t LocalOffsetSeconds() const = 0;
+    // The same, or none with `error` saying why the zone could not be queried.
+    virtual std::optional<std::int32_t> TryLocalOffsetSeconds(std::string& /*error*/) const {
+        return LocalOffsetSeconds();
+    }
 
 protected:
     WallClock() = default;
@@ -27,6 +34,7 @@ public:
     std::int64_t UtcNowMs() const override;
     // 0 when the local time cannot be computed.
     std::int32_t LocalOffsetSeconds() const override;
+    std::optional<std::int32_t> TryLocalOffsetSeconds(std::string& error) const override;
 };
 
 // A clock that moves only when told, for the headless host and tests.
@@ -43,10 +51,18 @@ public:
     void Advance(std::int64_t ms) { _nowMs += ms; }
     void SetNow(std::int64_t utcMs) { _nowMs = utcMs; }
     void SetLocalOffsetSeconds(std::int32_t offsetSeconds) { _offsetSeconds = offsetSeconds; }
+    // From now on the zone query fails with `message` (empty: it works again).
+    void SetZoneFailure(std::string message) { _zoneFailure = std::move(message); }
+    std::optional<std::int32_t> TryLocalOffsetSeconds(std::string& error) const override {
+        if (_zoneFailure.empty()) return _offsetSeconds;
+        error = _zoneFailure;
+        return std::nullopt;
+    }
 
 private:
     std::int64_t _nowMs;
     std::int32_t _offsetSeconds;
+    std::string _zoneFailure;
 };
 
 }  // namespace blush

@@ -177,6 +177,8 @@ void DesktopVeskController::WaitForPosts(double seconds) {
     auto* http = dynamic_cast<HttpVeskPostTransport*>(_transport.get());
     if (!http) return;
     http->WaitUntilIdle(seconds);
+    // An answer arrives as a task that posts the answer and its outbox removal: two steps.
+    _engine.DeliverMessages();
     _engine.DeliverMessages();
 }
 

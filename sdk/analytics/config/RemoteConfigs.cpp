@@ -61,7 +61,10 @@ const std::vector<RemoteConfigData>* RemoteConfigs::remoteConfigData() {
 
 void RemoteConfigs::SetRemoteConfigs(std::string_view rcData) {
     RemoteConfigState& state = State();
-    if (!rcData.empty()) {
+    if (rcData == "null") {
+        // A JSON null: no settings.
+        state.data.reset();
+    } else if (!rcData.empty()) {
         std::string error;
         if (auto parsed = Utilities::FromJsonArray<RemoteConfigData>(rcData, &error)) {
             state.data = std::move(*parsed);

@@ -29,7 +29,13 @@ void BaseData::CreateBaseData(std::int64_t sessionID) {
     lang = Utilities::GetISOCODE(application.Language());
     connection_type = Utilities::ConnectionType();
     api = VeskBase::veskApiVersion;
-    timezone_offset = Utilities::TimezoneOffsetText(engine.Wall().LocalOffsetSeconds());
+    std::string zoneError;
+    if (const std::optional<std::int32_t> offset = engine.Wall().TryLocalOffsetSeconds(zoneError)) {
+        timezone_offset = Utilities::TimezoneOffsetText(*offset);
+    } else {
+        // The field goes out empty.
+        engine.Log().Warning("(Vesk) " + zoneError);
+    }
 }
 
 void BaseData::SetResponseData(const InitResponse& response) {

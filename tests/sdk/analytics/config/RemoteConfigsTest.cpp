@@ -69,7 +69,7 @@ TEST(RemoteConfigs, EmptyOrMalformedTextKeepsThePreviousSettingsAndStillRaisesTh
     RemoteConfigs::OnRemoteConfigLoaded().Add([&] { ++raised; });
     RemoteConfigs::SetRemoteConfigs(R"([{"key":"count","value":"5"}])");
     EXPECT_EQ(raised, 1);
-    const std::vector<std::string> kept = {"", R"([{"key":"count","value":"6"})", "{\"key\":\"count\"}", "null", "[1,"};
+    const std::vector<std::string> kept = {"", R"([{"key":"count","value":"6"})", "{\"key\":\"count\"}", "[1,"};
     for (const std::string& text : kept) {
         sdk.log.lines.clear();
         RemoteConfigs::SetRemoteConfigs(text);
@@ -77,6 +77,10 @@ TEST(RemoteConfigs, EmptyOrMalformedTextKeepsThePreviousSettingsAndStillRaisesTh
         EXPECT_EQ(sdk.log.Contains(LogType::Warning, "previous settings are kept"), !text.empty()) << text;
     }
     EXPECT_EQ(raised, 1 + static_cast<int>(kept.size()));
+    // A JSON null is no settings at all.
+    RemoteConfigs::SetRemoteConfigs("null");
+    EXPECT_EQ(RemoteConfigs::remoteConfigData(), nullptr);
+    EXPECT_EQ(RemoteConfigs::Get<std::int32_t>("count"), 0);
     RemoteConfigs::SetRemoteConfigs("[]");
     ASSERT_NE(RemoteConfigs::remoteConfigData(), nullptr);
     EXPECT_TRUE(RemoteConfigs::remoteConfigData()->empty());

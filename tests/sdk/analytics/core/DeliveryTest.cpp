@@ -168,5 +168,33 @@ TEST(FlakyService, ReceivesEveryRequestOnceItRecovers) {
     EXPECT_TRUE(RequestQueueSystem::FailedRequestQueue().empty());
 }
 
+// A normal quit waits a moment for the posts in flight: an answer that comes in time is delivered
+// (its outbox entry goes), one that does not stays in the outbox for the next start.
+TEST(QuitWait, PostsAnsweredInTimeLeaveTheOutboxTheOthersStay) {
+    for (const double delay : {0.2, 4.0}) {
+        SCOPED_TRACE(delay);
+        test::TempFolder folder;
+        test::LoopbackServer server;
+        server.SetDefaultReply({.status = 200, .body = "{}", .delaySeconds = delay});
+        EngineOptions options = test::WithServiceAddress("http://127.0.0.1:" + std::to_string(server.Port()));
+        options.dataFolder = folder.Path();
+        test::SdkEngine sdk(options);
+        sdk.AddSdkObject();
+        Vesk::SetInit(true);
+        RequestQueueSystem::RebuildQueue();
+        VeskAndroidPlugin::Init();
+        EventData body;
+        body.type = "last_words";
+        body.user_id = "u-1";
+        RequestQueueSystem::AddToQueue(VeskRequest(RequestType::EVENT, body));
+        sdk.engine->Step();
+        ASSERT_TRUE(server.WaitForRequests(1, 10.0));
+        sdk.engine->Quit();
+        std::size_t kept = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path() / "VESK_OUTBOX")) ++kept;
+        EXPECT_EQ(kept, delay < Vesk::kQuitWaitSeconds ? 0u : 1u);
+    }
+}
+
 }  // namespace
 }  // namespace blush

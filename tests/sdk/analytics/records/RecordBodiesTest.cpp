@@ -100,6 +100,15 @@ TEST(RecordBodies, AnEventBodyIsByteExactForKnownDeviceFactsAndClock) {
     EXPECT_EQ(request.lastTryTS, 0);
 }
 
+TEST(RecordBodies, AZoneThatCannotBeQueriedLeavesTheOffsetEmptyWithItsMessage) {
+    test::SdkEngine sdk = FixedEngine();
+    sdk.Clock().SetZoneFailure("the local time zone cannot be read: no zone file");
+    VeskBase::Event("level_bonus");
+    ASSERT_EQ(RequestQueueSystem::RequestQueue().size(), 1u);
+    EXPECT_NE(RequestQueueSystem::RequestQueue().front().data.find(R"("timezone_offset":"",)"), std::string::npos);
+    EXPECT_TRUE(sdk.log.Contains(LogType::Warning, "the local time zone cannot be read: no zone file"));
+}
+
 TEST(RecordBodies, AClosedSessionBodyIsByteExactOnAFreshInstall) {
     EngineOptions options = test::QuietOptions();
     options.zoneOffsetSeconds = -(5 * 3600 + 30 * 60);
