@@ -59,6 +59,8 @@ EngineOptions ToEngineOptions(const AutoplayOptions& options, const std::filesys
     engine.echoLog = options.echoLog;
     engine.echoLevel = options.verbose ? LogType::Info : LogType::Warning;
     engine.analyticsUrl = options.veskUrl;
+    // On the simulated clock the network must not decide in which frame an answer arrives.
+    engine.networkLockstep = true;
     return engine;
 }
 

@@ -66,6 +66,8 @@ EngineOptions ToEngineOptions(const SimOptions& options, const std::filesystem::
     engine.screenHeight = options.height;
     engine.echoLevel = options.verbose ? LogType::Info : LogType::Warning;
     engine.analyticsUrl = options.veskUrl;
+    // On the simulated clock the network must not decide in which frame an answer arrives.
+    engine.networkLockstep = true;
     return engine;
 }
 

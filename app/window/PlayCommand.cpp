@@ -56,6 +56,9 @@ EngineOptions ToEngineOptions(const PlayOptions& options, const std::filesystem:
     // The game logs every paint stamp and pick; only what went wrong is worth echoing unless asked.
     engine.echoLevel = options.verbose ? LogType::Info : LogType::Warning;
     engine.analyticsUrl = options.veskUrl;
+    // Scripted runs are on the simulated clock: the network must not decide in which frame an
+    // answer arrives.
+    engine.networkLockstep = options.Scripted();
     engine.screenWidth = options.width;
     engine.screenHeight = options.height;
     engine.dataFolder = options.dataFolder;

@@ -144,6 +144,10 @@ void Engine::Step() {
         _startupFocusSent = true;
         DeliverFocus(true);
     }
+    if (_options.networkLockstep) {
+        _http->AwaitCompletions(_options.networkWaitSeconds);
+        for (const auto& wait : _networkWaiters.Snapshot()) (*wait)(_options.networkWaitSeconds);
+    }
     DeliverMessages();
     // 2.
     _input.BeginFrame();
@@ -398,6 +402,10 @@ void Engine::Quit() {
 
 Subscription Engine::AddPhaseHandler(FramePhase phase, std::function<void()> handler) {
     return _phases[static_cast<int>(phase)].Add(std::move(handler));
+}
+
+Subscription Engine::AddNetworkWaiter(std::function<void(double seconds)> wait) {
+    return _networkWaiters.Add(std::move(wait));
 }
 
 // ---- Scenes and objects -------------------------------------------------------------------

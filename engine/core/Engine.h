@@ -71,6 +71,11 @@ struct EngineOptions {
     // The analytics service's base address the host was given (--vesk-url); empty: none, the
     // SDK's own settings decide.
     std::string analyticsUrl;
+    // Network lockstep: each frame's message step first waits (up to networkWaitSeconds of wall
+    // time) for the network exchanges in flight, so on a simulated clock every exchange completes
+    // in the frame after it was sent, whatever the network's speed, and runs stay deterministic.
+    bool networkLockstep = false;
+    double networkWaitSeconds = 35.0;
 
     EngineOptions();
     ~EngineOptions();
@@ -211,6 +216,9 @@ public:
 
     // Attaches a handler to a step of the frame; it runs until the subscription is dropped.
     [[nodiscard]] Subscription AddPhaseHandler(FramePhase phase, std::function<void()> handler);
+    // With network lockstep: `wait(seconds)` runs at each message step after the HTTP client's
+    // wait, for network work of other threads (a native peer's posts) to post its results.
+    [[nodiscard]] Subscription AddNetworkWaiter(std::function<void(double seconds)> wait);
 
     // Calls a hook of a component, logging what it throws.
     void CallHook(Component& component, void (Component::*hook)(), const char* name);
@@ -288,6 +296,7 @@ private:
     Scene* _active = nullptr;
 
     ListenerList<void()> _phases[static_cast<int>(FramePhase::kCount)];
+    ListenerList<void(double)> _networkWaiters;
 
     std::vector<Ref<Component>> _pendingStart;
     std::vector<GameObject*> _pendingRemoval;

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <system_error>
@@ -405,9 +407,25 @@ struct HttpClient::Worker {
     std::mutex mutex;
     std::vector<Job> incoming;
     bool stopping = false;
+    // Exchanges whose result is not posted yet, for AwaitCompletions.
+    std::mutex postedMutex;
+    std::condition_variable posted;
+    std::size_t unposted = 0;
 
     // Posts the completion of exchange `id` (any thread).
     void Complete(std::uint64_t id, HttpResponse response) {
+        const auto countPosted = [this] {
+            {
+                std::lock_guard lock(postedMutex);
+                if (unposted > 0) --unposted;
+            }
+            posted.notify_all();
+        };
+        PostCompletion(id, std::move(response));
+        countPosted();
+    }
+
+    void PostCompletion(std::uint64_t id, HttpResponse response) {
         queue.Post([done = completions, id, response = std::move(response)]() mutable {
             if (done->detached)
                 return;
@@ -516,6 +534,10 @@ std::shared_ptr<HttpExchange> HttpClient::Send(HttpRequest request) {
     Worker& worker = *_worker;
     const std::uint64_t id = worker.nextId++;
     worker.completions->inFlight.emplace(id, exchange);
+    {
+        std::lock_guard lock(worker.postedMutex);
+        ++worker.unposted;
+    }
 
     std::string problem;
     if (!HttpUrlAllowed(exchange->_shared->request.url, problem)) {
@@ -543,6 +565,12 @@ std::shared_ptr<HttpExchange> HttpClient::Send(HttpRequest request) {
     }
     curl_multi_wakeup(worker.multi.get());
     return exchange;
+}
+
+bool HttpClient::AwaitCompletions(double seconds) {
+    Worker& worker = *_worker;
+    std::unique_lock lock(worker.postedMutex);
+    return worker.posted.wait_for(lock, std::chrono::duration<double>(seconds), [&worker] { return worker.unposted == 0; });
 }
 
 std::size_t HttpClient::InFlight() const {

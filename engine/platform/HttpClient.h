@@ -103,6 +103,10 @@ public:
 
     // Exchanges started and not yet completed.
     std::size_t InFlight() const;
+    // Waits, up to `seconds` of wall time, until every exchange started so far has its result
+    // posted to the main-thread queue (it completes in the next message step); whether it came
+    // to that. For runs on a simulated clock, whose frames must not depend on the network's speed.
+    bool AwaitCompletions(double seconds);
 
     // The exchange run to its end on the calling thread (for threads of their own, such as a
     // native peer's); thread-safe, never traced or logged. Setting `*cancelled` from another

@@ -90,6 +90,9 @@ DesktopVeskController::DesktopVeskController(Engine& engine, std::shared_ptr<Nat
                                                                           const VeskPostOutcome& outcome) {
               if (const auto alive = ledger.lock()) alive->Delivered(call, outcome);
           })) {
+    _networkWait = engine.AddNetworkWaiter([this](double seconds) {
+        if (auto* http = dynamic_cast<HttpVeskPostTransport*>(_transport.get())) http->WaitUntilIdle(seconds);
+    });
     AnswerLeftOverPosts();
 }
 

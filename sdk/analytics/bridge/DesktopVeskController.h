@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Subscription.h"
 #include "sdk/analytics/bridge/NativeClass.h"
 #include "sdk/analytics/bridge/NativeObject.h"
 #include "sdk/analytics/bridge/VeskCallbacks.h"
@@ -87,6 +88,8 @@ private:
     std::shared_ptr<Ledger> _ledger;
     // Declared after the ledger: destroyed before it, so its worker is joined first.
     std::unique_ptr<VeskPostTransport> _transport;
+    // With network lockstep the frame waits for the posts in flight (after the transport: goes first).
+    Subscription _networkWait;
     bool _ownTransport = true;
     bool _toldNoTransport = false;
 };

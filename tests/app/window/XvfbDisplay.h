@@ -73,6 +73,9 @@ public:
         _environment.push_back(std::make_unique<ScopedEnvironment>("WAYLAND_DISPLAY", nullptr));
         _environment.push_back(std::make_unique<ScopedEnvironment>("SDL_VIDEODRIVER", "x11"));
         _environment.push_back(std::make_unique<ScopedEnvironment>("LIBGL_ALWAYS_SOFTWARE", "1"));
+        // A warm shader cache makes the driver load code after the test pinned its libraries,
+        // which the leak checker then trips over at exit; every run compiles afresh instead.
+        _environment.push_back(std::make_unique<ScopedEnvironment>("MESA_SHADER_CACHE_DISABLE", "true"));
     }
     ~XvfbDisplay() {
         _environment.clear();

@@ -125,6 +125,19 @@ TEST_F(Network, ARefusedConnectionAndTheNetworkOffBothEndTheInitCallUnsuccessful
     EXPECT_EQ(_server.RequestCount(), 0u);
 }
 
+TEST_F(Network, InLockstepTheInitAnswerArrivesInTheNextFrameHoweverSlowTheService) {
+    _server.SetReply("/dev/v1/init", {.status = 200, .body = R"({"user_id":"u-1"})", .delaySeconds = 0.3});
+    EngineOptions options = test::WithServiceAddress("http://127.0.0.1:" + std::to_string(_server.Port()));
+    options.networkLockstep = true;
+    _sdk = std::make_unique<test::SdkEngine>(options);
+    _host = _sdk->AddSdkObject();
+    _host->StartCoroutine(VeskNetwork::PostWithInitResponse(InitData::CreateInitData(Utilities::Timestamp())));
+    EXPECT_FALSE(VeskNetwork::isInitRequestDone());
+    _sdk->engine->Step();  // the message step waits for the answer; the routine step resumes
+    EXPECT_TRUE(VeskNetwork::isInitRequestDone());
+    EXPECT_TRUE(VeskNetwork::isInitRequestSuccess());
+}
+
 TEST_F(Network, TheOpenCallLogsItsStatusAndIsNotRetried) {
     _server.SetReply("/dev/v1/open", {.status = 503});
     StartAtServer();
