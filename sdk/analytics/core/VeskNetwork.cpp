@@ -69,7 +69,8 @@ bool VeskNetwork::IsOff() {
     NetworkState& state = State();
     if (!state.toldOff) {
         state.toldOff = true;
-        Engine::Current().Log().Warning(
+        // The shipped game has no service: a fact of the run, not something gone wrong.
+        Engine::Current().Log().Info(
             "(Vesk) no service address (VeskSettings, VESK_BASE_URL or --vesk-url): the network is off; requests are "
             "queued and kept in the queue file");
     }

@@ -278,7 +278,9 @@ TEST_F(RequestQueue, WithTheNetworkOffNothingIsSentAndEverythingIsFiled) {
     RequestQueueSystem::AddToQueue(Request("kept"));
     _sdk->engine->RunFrames(3);
     EXPECT_EQ(RequestQueueSystem::RequestQueue().size(), 1u);
-    EXPECT_EQ(_sdk->log.Count(LogType::Warning), 1) << "the network-off line comes once";
+    int told = 0;
+    for (const LogMessage& line : _sdk->log.lines) told += line.text.find("the network is off") != std::string::npos;
+    EXPECT_EQ(told, 1) << "the network-off line comes once";
     RequestQueueSystem::FlushQueueFile();
     EXPECT_EQ(FileTypes(), (std::vector<std::string>{"kept"}));
 }

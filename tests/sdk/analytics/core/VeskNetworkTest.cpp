@@ -121,7 +121,7 @@ TEST_F(Network, ARefusedConnectionAndTheNetworkOffBothEndTheInitCallUnsuccessful
     _host = _sdk->AddSdkObject();
     RunInit();
     EXPECT_FALSE(VeskNetwork::isInitRequestSuccess());
-    EXPECT_TRUE(_sdk->log.Contains(LogType::Warning, "the network is off"));
+    EXPECT_TRUE(_sdk->log.Contains(LogType::Info, "the network is off"));
     EXPECT_EQ(_server.RequestCount(), 0u);
 }
 
