@@ -76,6 +76,9 @@ public:
         // A warm shader cache makes the driver load code after the test pinned its libraries,
         // which the leak checker then trips over at exit; every run compiles afresh instead.
         _environment.push_back(std::make_unique<ScopedEnvironment>("MESA_SHADER_CACHE_DISABLE", "true"));
+        // The software rasteriser draws on the calling thread: no worker threads that may still
+        // be ending when the leak checker stops the process's threads at exit.
+        _environment.push_back(std::make_unique<ScopedEnvironment>("LP_NUM_THREADS", "0"));
     }
     ~XvfbDisplay() {
         _environment.clear();
