@@ -104,21 +104,14 @@ bool MergeIntoFailed(RequestQueueState& state, VeskRequest&& entry) {
 
 // An unreadable queue file goes aside under a name of its own, never overwritten unread.
 void SetAsideUnreadable(std::string_view reason) {
-    Engine& engine = Engine::Current();
-    const std::string aside =
-        std::string(RequestQueueSystem::QUEUE_DATA_FILE) + ".unreadable-" + std::to_string(Utilities::Timestamp());
-    const auto from = engine.Files().Resolve(RequestQueueSystem::QUEUE_DATA_FILE);
-    const auto to = engine.Files().Resolve(aside);
-    std::error_code error;
-    if (from && to) std::filesystem::rename(*from, *to, error);
-    if (!from || !to || error) {
-        engine.Log().Error(std::string("(Vesk) the queue file cannot be read (") + std::string(reason) +
-                           ") nor set aside" + (error ? ": " + error.message() : std::string()) +
-                           "; it is left as it is and not written");
-        return;
+    Logger& log = Engine::Current().Log();
+    const std::string what = "(Vesk) the queue file cannot be read (" + std::string(reason) + ")";
+    std::string error;
+    if (const std::optional<std::string> aside = Utilities::SetAsideUnreadable(RequestQueueSystem::QUEUE_DATA_FILE, error)) {
+        log.Error(what + "; it is kept as " + *aside + " and a new one is started");
+    } else {
+        log.Error(what + " nor set aside: " + error + "; it is left as it is and not written");
     }
-    engine.Log().Error(std::string("(Vesk) the queue file cannot be read (") + std::string(reason) +
-                       "); it is kept as " + aside + " and a new one is started");
 }
 
 // A request's identity for the merge, viewing its data in place.

@@ -69,16 +69,11 @@ std::optional<InitResponse> ReadStoredResponse(bool& returning) {
     if (!returning) return std::nullopt;
     std::optional<InitResponse> stored;
     if (Utilities::TryJsonConvertByFileName(VeskBase::VESK_USER_DATA_STR, stored)) return stored;
-    Engine& engine = Engine::Current();
-    const std::string aside =
-        std::string(VeskBase::VESK_USER_DATA_STR) + ".unreadable-" + std::to_string(Utilities::Timestamp());
-    const auto from = engine.Files().Resolve(VeskBase::VESK_USER_DATA_STR);
-    const auto to = engine.Files().Resolve(aside);
-    std::error_code error;
-    if (from && to) std::filesystem::rename(*from, *to, error);
-    engine.Log().Error("(Vesk) the stored init response cannot be read; " +
-                       (from && to && !error ? "it is kept as " + aside : std::string("it is left as it is")) +
-                       " and a new one is asked for");
+    std::string error;
+    const std::optional<std::string> aside = Utilities::SetAsideUnreadable(VeskBase::VESK_USER_DATA_STR, error);
+    Engine::Current().Log().Error("(Vesk) the stored init response cannot be read; " +
+                                  (aside ? "it is kept as " + *aside : "it is left as it is (" + error + ")") +
+                                  " and a new one is asked for");
     return std::nullopt;
 }
 

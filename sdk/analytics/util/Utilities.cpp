@@ -1,6 +1,7 @@
 #include "sdk/analytics/util/Utilities.h"
 
 #include <array>
+#include <filesystem>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -134,6 +135,24 @@ std::optional<std::string> Utilities::ReadFromFile(std::string_view filename) {
 bool Utilities::IsFileExists(std::string_view filename) { return Engine::Current().Files().Exists(filename); }
 
 bool Utilities::DeleteFile(std::string_view filename) { return Engine::Current().Files().Delete(filename); }
+
+std::optional<std::string> Utilities::SetAsideUnreadable(std::string_view filename, std::string& error) {
+    DataFolder& files = Engine::Current().Files();
+    std::string aside = std::string(filename) + ".unreadable-" + std::to_string(Timestamp());
+    const auto from = files.Resolve(filename);
+    const auto to = files.Resolve(aside);
+    if (!from || !to) {
+        error = "the name is refused";
+        return std::nullopt;
+    }
+    std::error_code failure;
+    std::filesystem::rename(*from, *to, failure);
+    if (failure) {
+        error = failure.message();
+        return std::nullopt;
+    }
+    return aside;
+}
 
 std::string Utilities::SignString(std::string_view data, std::string_view secretKey) {
     const std::unique_ptr<EVP_MAC, MacDeleter> mac(EVP_MAC_fetch(nullptr, OSSL_MAC_NAME_HMAC, nullptr));

@@ -40,6 +40,9 @@ public:
     static std::optional<std::string> ReadFromFile(std::string_view filename);
     static bool IsFileExists(std::string_view filename);
     static bool DeleteFile(std::string_view filename);
+    // Renames a file that cannot be read to "<filename>.unreadable-<ms>", so it is kept and
+    // never overwritten unread; the new name, or none when it could not be renamed (`error`).
+    static std::optional<std::string> SetAsideUnreadable(std::string_view filename, std::string& error);
 
     // Lowercase hex HMAC-SHA256 of `data` keyed with `secretKey` (64 characters); empty, with an
     // error line, when the cryptography library fails.

@@ -9,6 +9,7 @@
 #include "engine/platform/WallClock.h"
 #include "sdk/analytics/SdkTypes.h"
 #include "sdk/analytics/bridge/VeskCallbacks.h"
+#include "sdk/analytics/bridge/VeskPostTransport.h"
 #include "sdk/analytics/core/Vesk.h"
 #include "tests/support/Recorder.h"
 
@@ -25,6 +26,16 @@ inline EngineOptions WithServiceAddress(std::string url = kExampleServiceUrl) {
     options.analyticsUrl = std::move(url);
     return options;
 }
+
+// A desktop controller's transport that keeps the posts instead of sending them.
+class RecordingTransport final : public VeskPostTransport {
+public:
+    explicit RecordingTransport(std::vector<VeskPostCall>& sent) : _sent(sent) {}
+    void Send(const VeskPostCall& call, const VeskCallbacks&) override { _sent.push_back(call); }
+
+private:
+    std::vector<VeskPostCall>& _sent;
+};
 
 struct SdkEngine {
     explicit SdkEngine(EngineOptions options = QuietOptions())

@@ -23,16 +23,6 @@
 namespace blush {
 namespace {
 
-// Posts the desktop controller would send, kept here instead.
-class RecordingTransport final : public VeskPostTransport {
-public:
-    explicit RecordingTransport(std::vector<VeskPostCall>& sent) : _sent(sent) {}
-    void Send(const VeskPostCall& call, const VeskCallbacks&) override { _sent.push_back(call); }
-
-private:
-    std::vector<VeskPostCall>& _sent;
-};
-
 // An initialised SDK with a service address, the SDK object and a desktop controller whose
 // posts are recorded, over a data folder that outlives the engine.
 class RequestQueue : public testing::Test {
@@ -46,7 +36,7 @@ protected:
             VeskAndroidPlugin::Init();
             auto* controller = dynamic_cast<DesktopVeskController*>(VeskAndroidPlugin::Controller().get());
             ASSERT_NE(controller, nullptr);
-            controller->SetTransport(std::make_unique<RecordingTransport>(_sent));
+            controller->SetTransport(std::make_unique<test::RecordingTransport>(_sent));
         }
         Vesk::SetInit(true);
     }

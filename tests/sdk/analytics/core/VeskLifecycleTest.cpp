@@ -31,16 +31,6 @@
 namespace blush {
 namespace {
 
-// Posts the controller would send, kept here instead.
-class RecordingTransport final : public VeskPostTransport {
-public:
-    explicit RecordingTransport(std::vector<VeskPostCall>& sent) : _sent(sent) {}
-    void Send(const VeskPostCall& call, const VeskCallbacks&) override { _sent.push_back(call); }
-
-private:
-    std::vector<VeskPostCall>& _sent;
-};
-
 // The SDK started by itself against a loopback service, over a data folder a test may fill
 // first (a returning user).
 class Lifecycle : public testing::Test {
@@ -184,7 +174,7 @@ TEST_F(Lifecycle, FocusLossDuringALevelQueuesQuitAndSessionSendsThemAndFilesTheR
     ASSERT_TRUE(StepUntil([] { return Vesk::IsInit(); }));
     std::vector<VeskPostCall> sent;
     dynamic_cast<DesktopVeskController&>(*VeskAndroidPlugin::Controller())
-        .SetTransport(std::make_unique<RecordingTransport>(sent));
+        .SetTransport(std::make_unique<test::RecordingTransport>(sent));
     Vesk::SendProgressionData(LevelEvent::Start);
     _sdk->engine->RunFrames(60);
     _vesk->OnApplicationFocus(false);
@@ -243,7 +233,7 @@ TEST_F(Lifecycle, TheFacadesScoreTravelsAsTheBagScore) {
     Start();
     ASSERT_TRUE(StepUntil([] { return Vesk::IsInit(); }));
     dynamic_cast<DesktopVeskController&>(*VeskAndroidPlugin::Controller())
-        .SetTransport(std::make_unique<RecordingTransport>(_sent));
+        .SetTransport(std::make_unique<test::RecordingTransport>(_sent));
     StudioAnalytics::Current()->Level(StudioLevelEvent::Start, std::nullopt);
     _sdk->engine->RunFrames(30);
     StudioAnalytics::Current()->Level(StudioLevelEvent::Complete, 85);
