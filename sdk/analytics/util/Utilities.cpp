@@ -136,6 +136,21 @@ bool Utilities::IsFileExists(std::string_view filename) { return Engine::Current
 
 bool Utilities::DeleteFile(std::string_view filename) { return Engine::Current().Files().Delete(filename); }
 
+void Utilities::ReportUnreadableFile(std::string_view fileName, std::string_view parseError) {
+    std::string message;
+    if (parseError.empty()) {
+        message = "could not read the file \"";
+        message += fileName;
+        message += '"';
+    } else {
+        message = "\"";
+        message += fileName;
+        message += "\": ";
+        message += parseError;
+    }
+    ReportJsonConvertError(message);
+}
+
 std::optional<std::string> Utilities::SetAsideUnreadable(std::string_view filename, std::string& error) {
     DataFolder& files = Engine::Current().Files();
     std::string aside = std::string(filename) + ".unreadable-" + std::to_string(Timestamp());

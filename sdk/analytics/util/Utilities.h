@@ -86,13 +86,13 @@ public:
         if (!IsFileExists(fileName)) return false;
         const std::optional<std::string> text = ReadFromFile(fileName);
         if (!text) {
-            ReportJsonConvertError("could not read the file \"" + std::string(fileName) + "\"");
+            ReportUnreadableFile(fileName, {});
             return false;
         }
         T record{};
         std::string error;
         if (!FromJson(*text, record, error)) {
-            ReportJsonConvertError("\"" + std::string(fileName) + "\": " + error);
+            ReportUnreadableFile(fileName, error);
             return false;
         }
         obj = std::move(record);
@@ -101,6 +101,9 @@ public:
 
     // Sends the custom event "json_convert_error" with {"error": message}.
     static void ReportJsonConvertError(std::string_view message);
+    // ReportJsonConvertError for a file: "could not read the file \"name\"" without a parse
+    // error, "\"name\": error" with one.
+    static void ReportUnreadableFile(std::string_view fileName, std::string_view parseError);
 };
 
 }  // namespace blush
