@@ -12,6 +12,7 @@ unset BLUSH_ASSETS
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 test -x "$prefix/bin/blush"
+test -x "$prefix/bin/vesk-collector"
 test -f "$prefix/share/blush/assets/ProjectSettings.json"
 cp "$source/docs/examples/first-level.sim" "$prefix/level.sim"
 cd "$prefix"
