@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include "engine/platform/SqliteStatement.h"
+
 namespace blush::collector {
 
 namespace {
@@ -47,25 +49,8 @@ constexpr const char* kColumns =
     "type, level, level_try_count, level_duration, duration, fps, log_string, custom_data, "
     "revenue, currency";
 
-struct StatementDeleter {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-
-// Resets a reused statement and drops its bindings when the call is done with it.
-class StatementScope {
-public:
-    explicit StatementScope(sqlite3_stmt* statement) : _statement(statement) {}
-    ~StatementScope() {
-        sqlite3_reset(_statement);
-        sqlite3_clear_bindings(_statement);
-    }
-    StatementScope(const StatementScope&) = delete;
-    StatementScope& operator=(const StatementScope&) = delete;
-
-private:
-    sqlite3_stmt* _statement;
-};
+using Statement = SqliteStatement;
+using StatementScope = SqliteStatementScope;
 
 // 64-bit FNV-1a: the body's index key. Equal bodies are then compared whole.
 std::int64_t BodyHash(std::string_view body) {

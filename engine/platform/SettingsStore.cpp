@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include "engine/platform/SqliteStatement.h"
+
 #include "engine/core/Log.h"
 
 namespace blush {
@@ -18,25 +20,8 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 200;
 
-struct StatementDeleter {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-
-// Resets a reused statement and drops its bindings when the call is done with it.
-class StatementScope {
-public:
-    explicit StatementScope(sqlite3_stmt* statement) : _statement(statement) {}
-    ~StatementScope() {
-        sqlite3_reset(_statement);
-        sqlite3_clear_bindings(_statement);
-    }
-    StatementScope(const StatementScope&) = delete;
-    StatementScope& operator=(const StatementScope&) = delete;
-
-private:
-    sqlite3_stmt* _statement;
-};
+using Statement = SqliteStatement;
+using StatementScope = SqliteStatementScope;
 
 // The bound bytes must outlive the step: every caller resets the statement before returning.
 int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
