@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include "engine/math/Hash.h"
 #include "engine/platform/SqliteStatement.h"
 
 namespace blush::collector {
@@ -53,14 +54,7 @@ using Statement = SqliteStatement;
 using StatementScope = SqliteStatementScope;
 
 // 64-bit FNV-1a: the body's index key. Equal bodies are then compared whole.
-std::int64_t BodyHash(std::string_view body) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : body) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    return std::bit_cast<std::int64_t>(hash);
-}
+std::int64_t BodyHash(std::string_view body) { return std::bit_cast<std::int64_t>(Fnv1a64(body)); }
 
 // Binding helpers: each returns SQLite's code. The bound bytes must outlive the step: every
 // caller resets the statement before returning.
@@ -149,13 +143,7 @@ struct CollectorStore::Database {
         return SQLITE_OK;
     }
 
-    int Prepare(const char* sql, Statement& statement) {
-        sqlite3_stmt* raw = nullptr;
-        const int code =
-            sqlite3_prepare_v3(handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
-        statement.reset(raw);
-        return code;
-    }
+    int Prepare(const char* sql, Statement& statement) { return SqlitePrepare(handle, sql, statement); }
 
     // Binds `values` to `statement` in order, from ?1 on, and runs it to its end.
     template <class... Values>

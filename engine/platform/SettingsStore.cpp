@@ -100,13 +100,7 @@ struct SettingsStore::Database {
         return code == SQLITE_DONE ? SQLITE_OK : code;
     }
 
-    int Prepare(const char* sql, Statement& statement) {
-        sqlite3_stmt* raw = nullptr;
-        const int code =
-            sqlite3_prepare_v3(handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
-        statement.reset(raw);
-        return code;
-    }
+    int Prepare(const char* sql, Statement& statement) { return SqlitePrepare(handle, sql, statement); }
 
     // Opens the file (or ":memory:"), sets the journal and the schema and prepares the
     // statements. On failure returns the reason and leaves nothing open.

@@ -12,6 +12,14 @@ struct SqliteStatementDeleter {
 };
 using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteStatementDeleter>;
 
+// Prepares `sql` into `statement` for repeated use; SQLite's result code.
+inline int SqlitePrepare(sqlite3* db, const char* sql, SqliteStatement& statement) {
+    sqlite3_stmt* raw = nullptr;
+    const int code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    statement.reset(raw);
+    return code;
+}
+
 // Resets a reused statement and drops its bindings when the call is done with it.
 class SqliteStatementScope {
 public:

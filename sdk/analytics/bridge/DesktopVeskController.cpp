@@ -7,6 +7,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Printable.h"
+#include "engine/math/Hash.h"
+#include "engine/math/Uuid.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "sdk/analytics/bridge/HttpVeskPostTransport.h"
@@ -21,15 +23,6 @@ namespace {
 using Kind = NativeValue::Kind;
 
 const std::string kControllerClassName(DesktopVeskController::kClassName);
-
-std::uint64_t Fnv1a(std::string_view text) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
 
 std::string_view TrimLineEnd(std::string_view text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
@@ -206,20 +199,7 @@ void DesktopVeskController::AnswerLeftOverPosts() {
     }
 }
 
-bool DesktopVeskController::IsAdId(std::string_view text) {
-    if (text.size() != 36)
-        return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (c != '-')
-                return false;
-        } else if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
-            return false;
-        }
-    }
-    return true;
-}
+bool DesktopVeskController::IsAdId(std::string_view text) { return IsUuidText(text); }
 
 std::string DesktopVeskController::MakeAdId() const {
     std::mt19937_64 generator;
@@ -228,28 +208,12 @@ std::string DesktopVeskController::MakeAdId() const {
         std::seed_seq seed{entropy(), entropy(), entropy(), entropy(), entropy(), entropy()};
         generator.seed(seed);
     } else {
-        const std::uint64_t device = Fnv1a(_engine.App().Device().deviceUniqueIdentifier);
+        const std::uint64_t device = Fnv1a64(_engine.App().Device().deviceUniqueIdentifier);
         std::seed_seq seed{_engine.Options().seed, static_cast<std::uint32_t>(device),
                            static_cast<std::uint32_t>(device >> 32)};
         generator.seed(seed);
     }
-    std::array<std::uint8_t, 16> bytes{};
-    for (std::size_t i = 0; i < bytes.size(); i += 8) {
-        const std::uint64_t draw = generator();
-        for (std::size_t j = 0; j < 8; ++j) bytes[i + j] = static_cast<std::uint8_t>(draw >> (8 * j));
-    }
-    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0f) | 0x40);  // version 4
-    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3f) | 0x80);  // variant 10
-    constexpr char kHex[] = "0123456789abcdef";
-    std::string id;
-    id.reserve(36);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
-            id += '-';
-        id += kHex[bytes[i] >> 4];
-        id += kHex[bytes[i] & 0x0f];
-    }
-    return id;
+    return UuidV4Text(generator);
 }
 
 }  // namespace blush

@@ -227,25 +227,19 @@ void RequestQueueSystem::ProcessQueues(bool force) {
             if (!force) break;
         }
     }
-    // The sweep walks from the end; the due requests leave in one pass, the rest keep their order.
+    // The sweep walks from the end; the due requests leave, the rest keep their order. A moved
+    // request keeps its tryCount and lastTryTS (plain numbers), so the second pass finds the
+    // same ones due without keeping a list of them.
     const std::int64_t now = Utilities::Timestamp();
     std::vector<VeskRequest>& failed = state.failedRequestQueue;
-    std::vector<bool> due(failed.size(), false);
     bool anyDue = false;
     for (std::size_t i = failed.size(); i-- > 0;) {
         if (!IsDue(failed[i], now)) continue;
-        due[i] = true;
         anyDue = true;
         state.requestQueue.push_back(std::move(failed[i]));
     }
     if (anyDue) {
-        std::size_t write = 0;
-        for (std::size_t read = 0; read < failed.size(); ++read) {
-            if (due[read]) continue;
-            if (write != read) failed[write] = std::move(failed[read]);
-            ++write;
-        }
-        failed.resize(write);
+        std::erase_if(failed, [now](const VeskRequest& request) { return IsDue(request, now); });
         changed = true;
     }
     if (changed) Changed(state);

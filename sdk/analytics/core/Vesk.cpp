@@ -50,17 +50,6 @@ struct VeskState {
 
 VeskState& State() { return Engine::Current().Statics<VeskState>(); }
 
-std::string_view EventName(LevelEvent event) {
-    switch (event) {
-        case LevelEvent::None: return "None";
-        case LevelEvent::Start: return "Start";
-        case LevelEvent::Fail: return "Fail";
-        case LevelEvent::Complete: return "Complete";
-        case LevelEvent::Quit: return "Quit";
-    }
-    return "Unknown";
-}
-
 // The stored init response of a returning user; none when there is no file, or when the file
 // cannot be read: then it is kept beside under a name of its own and the user counts as returning
 // without a response, so the init call goes out and a good response writes a fresh file.
@@ -106,7 +95,7 @@ bool Vesk::PassesGuards() {
 
 void Vesk::SendProgressionData(LevelEvent eventType, const CustomData* customData) {
     if (!PassesGuards()) return;
-    Engine::Current().Log().Info(std::string(EventName(eventType)) + " Type Progression Data");
+    Engine::Current().Log().Info(std::string(EnumText(eventType)) + " Type Progression Data");
     VeskBase::HandleProgressionData(eventType, customData);
     VeskBase::HandleMonitoringData(eventType);
 }

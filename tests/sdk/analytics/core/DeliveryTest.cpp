@@ -35,28 +35,47 @@ constexpr const char* kFolderVariable = "BLUSH_KILLED_RUN_FOLDER";
 constexpr const char* kUrlVariable = "BLUSH_KILLED_RUN_URL";
 constexpr int kRequests = 6;
 
-// One run of the SDK over `folder`: reads the queue back, starts the controller (which answers
-// what its outbox kept), queues `newRequests` events and steps frames for `seconds` of wall time.
-void RunSdk(const std::string& folder, const std::string& url, int newRequests, double seconds,
-            const std::function<bool()>& done = {}) {
-    EngineOptions options = test::WithServiceAddress(url);
-    options.dataFolder = folder;
-    test::SdkEngine sdk(options);
-    sdk.AddSdkObject();
-    Vesk::SetInit(true);
-    RequestQueueSystem::RebuildQueue();
-    VeskAndroidPlugin::Init();
-    for (int i = 0; i < newRequests; ++i) {
+// One run of the SDK over `folder`, as a game's start-up leaves it: initialised, the queue read
+// back, the controller started (which answers what its outbox kept).
+struct SdkRun {
+    SdkRun(const std::string& folder, const std::string& url) : sdk(Options(folder, url)) {
+        sdk.AddSdkObject();
+        Vesk::SetInit(true);
+        RequestQueueSystem::RebuildQueue();
+        VeskAndroidPlugin::Init();
+    }
+    static EngineOptions Options(const std::string& folder, const std::string& url) {
+        EngineOptions options = test::WithServiceAddress(url);
+        options.dataFolder = folder;
+        return options;
+    }
+    // Queues an event of `type`.
+    static void Queue(const std::string& type, const std::string& user = "u-1") {
         EventData body;
-        body.type = "event_" + std::to_string(i);
-        body.user_id = "u-1";
+        body.type = type;
+        body.user_id = user;
         RequestQueueSystem::AddToQueue(VeskRequest(RequestType::EVENT, body));
     }
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end && !(done && done())) {
-        sdk.engine->Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // Steps frames, giving the network real time, until `done` holds or `seconds` passed.
+    void StepFor(double seconds, const std::function<bool()>& done = {}) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end && !(done && done())) {
+            sdk.engine->Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
     }
+
+    test::SdkEngine sdk;
+};
+
+std::string Url(const test::LoopbackServer& server) { return "http://127.0.0.1:" + std::to_string(server.Port()); }
+
+// Queues `newRequests` events in a run over `folder` and steps it for `seconds` of wall time.
+void RunSdk(const std::string& folder, const std::string& url, int newRequests, double seconds,
+            const std::function<bool()>& done = {}) {
+    SdkRun run(folder, url);
+    for (int i = 0; i < newRequests; ++i) SdkRun::Queue("event_" + std::to_string(i));
+    run.StepFor(seconds, done);
 }
 
 // The first run, in a process of its own that the test kills: started by the test below.
@@ -79,7 +98,7 @@ TEST(KilledRun, NothingQueuedIsLost) {
     test::LoopbackServer server;
     // The service holds every post of the first run, so they are in flight when it is killed.
     server.SetDefaultReply({.status = 200, .body = "{}", .delaySeconds = 30.0});
-    const std::string url = "http://127.0.0.1:" + std::to_string(server.Port());
+    const std::string url = Url(server);
 
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     std::string filter = "--gtest_filter=KilledRun.FirstRunInAChildProcess";
@@ -137,30 +156,16 @@ TEST(FlakyService, ReceivesEveryRequestOnceItRecovers) {
         const int n = answered++;
         return test::CannedReply{.status = n < 12 && n % 2 == 0 ? 500 : 200, .body = "{}"};
     });
-    EngineOptions options = test::WithServiceAddress("http://127.0.0.1:" + std::to_string(server.Port()));
-    options.dataFolder = folder.Path();
-    test::SdkEngine sdk(options);
-    sdk.AddSdkObject();
-    Vesk::SetInit(true);
-    RequestQueueSystem::RebuildQueue();
-    VeskAndroidPlugin::Init();
-    for (int i = 0; i < kRequests + 2; ++i) {
-        EventData body;
-        body.type = "event_" + std::to_string(i);
-        body.user_id = i < kRequests ? "u-1" : "";
-        RequestQueueSystem::AddToQueue(VeskRequest(RequestType::EVENT, body));
-    }
+    SdkRun run(folder.Path().string(), Url(server));
+    for (int i = 0; i < kRequests + 2; ++i) SdkRun::Queue("event_" + std::to_string(i), i < kRequests ? "u-1" : "");
     const auto delivered = [&] {
         std::set<std::string> types;
         for (const test::ReceivedRequest& request : server.Requests()) types.insert(EventType(request.body));
         return types.size() == static_cast<std::size_t>(kRequests);
     };
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < end && !(delivered() && RequestQueueSystem::FailedRequestQueue().empty() &&
-                                                       RequestQueueSystem::RequestQueue().empty())) {
-        sdk.engine->Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    run.StepFor(30.0, [&] {
+        return delivered() && RequestQueueSystem::FailedRequestQueue().empty() && RequestQueueSystem::RequestQueue().empty();
+    });
     std::set<std::string> types;
     for (const test::ReceivedRequest& request : server.Requests()) types.insert(EventType(request.body));
     EXPECT_EQ(types.size(), static_cast<std::size_t>(kRequests));
@@ -176,20 +181,11 @@ TEST(QuitWait, PostsAnsweredInTimeLeaveTheOutboxTheOthersStay) {
         test::TempFolder folder;
         test::LoopbackServer server;
         server.SetDefaultReply({.status = 200, .body = "{}", .delaySeconds = delay});
-        EngineOptions options = test::WithServiceAddress("http://127.0.0.1:" + std::to_string(server.Port()));
-        options.dataFolder = folder.Path();
-        test::SdkEngine sdk(options);
-        sdk.AddSdkObject();
-        Vesk::SetInit(true);
-        RequestQueueSystem::RebuildQueue();
-        VeskAndroidPlugin::Init();
-        EventData body;
-        body.type = "last_words";
-        body.user_id = "u-1";
-        RequestQueueSystem::AddToQueue(VeskRequest(RequestType::EVENT, body));
-        sdk.engine->Step();
+        SdkRun run(folder.Path().string(), Url(server));
+        SdkRun::Queue("last_words");
+        run.sdk.engine->Step();
         ASSERT_TRUE(server.WaitForRequests(1, 10.0));
-        sdk.engine->Quit();
+        run.sdk.engine->Quit();
         std::size_t kept = 0;
         for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path() / "VESK_OUTBOX")) ++kept;
         EXPECT_EQ(kept, delay < Vesk::kQuitWaitSeconds ? 0u : 1u);
