@@ -1,8 +1,7 @@
 #pragma once
 
-#include <filesystem>
+#include <cstddef>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +11,9 @@
 
 namespace blush::collector {
 
-// The collector's SQLite database: one table of requests (docs/collector.md, "The database").
-// One connection, guarded by a mutex, so any thread may call any member; WAL journal with
-// synchronous=NORMAL, so a commit does not wait for the disk; parameterised statements only.
+// Where the collector keeps what it receives (docs/collector.md, "The database"): one table of
+// requests, in a SQLite file by default or in a PostgreSQL database a team shares. Both keep the
+// same columns and the same resend rule. Any thread may call any member.
 class CollectorStore {
 public:
     // What Add did.
@@ -23,35 +22,41 @@ public:
         std::string answer;   // the answer stored with the first copy (with `request`'s when new)
     };
 
-    // Opens the database file, creating it with its schema when it is missing. None with the
-    // reason in `error` when it cannot be opened, is not a database, or is of another schema
-    // version.
-    static std::unique_ptr<CollectorStore> Open(const std::filesystem::path& file,
-                                                std::string& error);
-    // Opens an existing database without writing to it.
-    static std::unique_ptr<CollectorStore> OpenForReading(const std::filesystem::path& file,
+    // Opens the store at `location`: a PostgreSQL connection URL ("postgresql://..." or
+    // "postgres://...") or else a SQLite file, created with its schema when it is missing. None
+    // with the reason in `error` when it cannot be opened, is not a store of this collector, or
+    // is of another schema version. The reason names the location without its password.
+    static std::unique_ptr<CollectorStore> Open(const std::string& location, std::string& error);
+    // Opens an existing store without writing to it.
+    static std::unique_ptr<CollectorStore> OpenForReading(const std::string& location,
                                                           std::string& error);
+    // Whether `location` names a PostgreSQL database.
+    static bool IsPostgresLocation(std::string_view location);
+    // `location` as it may be shown: a URL's password replaced by "***".
+    static std::string Shown(std::string_view location);
 
-    ~CollectorStore();
+    virtual ~CollectorStore() = default;
     CollectorStore(const CollectorStore&) = delete;
     CollectorStore& operator=(const CollectorStore&) = delete;
 
     // Stores `request` in one transaction; when the same endpoint got a byte-identical body
     // before, that row's resend counter and latest arrival change instead. None with the reason
-    // in `error` when the database failed (nothing changed then).
-    std::optional<Added> Add(const CollectedRequest& request, std::string& error);
+    // in `error` when the store failed (nothing changed then).
+    virtual std::optional<Added> Add(const CollectedRequest& request, std::string& error) = 0;
 
     // The stored requests of the app `app` (of every app when empty), in arrival order. None with
-    // the reason in `error` when the database failed.
-    std::optional<std::vector<StoredRequest>> Requests(std::string_view app,
-                                                       std::string& error) const;
+    // the reason in `error` when the store failed.
+    virtual std::optional<std::vector<StoredRequest>> Requests(std::string_view app,
+                                                               std::string& error) const = 0;
 
-private:
-    struct Database;
-    explicit CollectorStore(std::unique_ptr<Database> db);
+    // The `count` newest stored requests of the app `app` (of every app when empty), newest
+    // first.
+    virtual std::optional<std::vector<StoredRequest>> Newest(std::string_view app,
+                                                             std::size_t count,
+                                                             std::string& error) const = 0;
 
-    mutable std::mutex _mutex;
-    std::unique_ptr<Database> _db;
+protected:
+    CollectorStore() = default;
 };
 
 }  // namespace blush::collector

@@ -17,8 +17,9 @@ namespace {
 
 CommandLine ReportCommandLine(ReportOptions& options) {
     CommandLine line;
-    line.Add(PathOption("--db", "FILE",
-                        "the database the collector stored into (default: vesk-collector.db)",
+    line.Add(TextOption("--db", "FILE|URL",
+                        "the database the collector stored into: a SQLite file (default:\n"
+                        "vesk-collector.db) or a postgresql:// URL",
                         options.database))
         .Add(TextOption("--app", "ID", "only the requests of this app id (default: every app)",
                         options.app))

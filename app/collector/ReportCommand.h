@@ -9,7 +9,7 @@ namespace blush::collector {
 
 // The command line of `vesk-collector report`.
 struct ReportOptions {
-    std::filesystem::path database = "vesk-collector.db";
+    std::string database = "vesk-collector.db";  // a SQLite file or a postgresql:// URL
     std::string app;  // empty: every app
     bool json = false;
     bool help = false;

@@ -32,8 +32,9 @@ CommandLine ServeCommandLine(ServeOptions& options, Rates& rates) {
                         options.server.port, 0, 65535, "a port number from 0 to 65535"))
         .Add(TextOption("--host", "HOST", "the address to listen on (default: 127.0.0.1)",
                         options.server.host))
-        .Add(PathOption("--db", "FILE",
-                        "the SQLite database, created when missing (default: vesk-collector.db)",
+        .Add(TextOption("--db", "FILE|URL",
+                        "the SQLite database, created when missing (default: vesk-collector.db),\n"
+                        "or a PostgreSQL database: postgresql://USER@HOST:PORT/NAME",
                         options.database))
         .Add(PathOption("--config", "FILE",
                         "the configuration: the apps served and the init answers (default:\n"
@@ -76,9 +77,10 @@ std::string ServeUsage() {
     ServeOptions unused;
     Rates rates;
     return "usage: vesk-collector serve [options]\n"
-           "Receives the analytics SDK's requests over HTTP and stores them in a SQLite database. "
-           "Point\n"
-           "the game at it with --vesk-url http://127.0.0.1:PORT. SIGINT or SIGTERM stops it.\n"
+           "Receives the analytics SDK's requests over HTTP and stores them in a SQLite or "
+           "PostgreSQL\n"
+           "database. Point the game at it with --vesk-url http://127.0.0.1:PORT; its page at\n"
+           "http://127.0.0.1:PORT/ shows the report live. SIGINT or SIGTERM stops it.\n"
            "\n"
            "options:\n" +
            ServeCommandLine(unused, rates).OptionLines() +

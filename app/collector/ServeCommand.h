@@ -13,7 +13,7 @@ namespace blush::collector {
 // The command line of `vesk-collector serve`.
 struct ServeOptions {
     ServerOptions server;
-    std::filesystem::path database = "vesk-collector.db";
+    std::string database = "vesk-collector.db";  // a SQLite file or a postgresql:// URL
     std::filesystem::path config;  // empty: found as FindCollectorConfig says
     bool help = false;
 };
