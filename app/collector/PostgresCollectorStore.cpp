@@ -127,12 +127,15 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // Connects; none with the reason in `error`.
-    static std::unique_ptr<Connection> Connect(const std::string& url, std::string& error) {
+    static std::unique_ptr<Connection> Connect(const std::string& url, bool writing,
+                                               std::string& error) {
         // Keywords before "dbname" give way to the URL's own; those after it hold whatever the
-        // URL says: the texts are exchanged as UTF-8.
+        // URL says: the texts are exchanged as UTF-8, and a store opened for reading cannot
+        // write.
         const char* keywords[] = {"connect_timeout", "application_name", "dbname",
-                                  "client_encoding", nullptr};
-        const char* values[] = {"10", "vesk-collector", url.c_str(), "UTF8", nullptr};
+                                  "client_encoding", writing ? nullptr : "options", nullptr};
+        const char* values[] = {"10", "vesk-collector", url.c_str(), "UTF8",
+                                "-c default_transaction_read_only=on", nullptr};
         std::unique_ptr<Connection> connection(
             new Connection(PQconnectdbParams(keywords, values, 1)));
         if (connection->_handle == nullptr) {
@@ -345,7 +348,7 @@ PostgresCollectorStore::~PostgresCollectorStore() = default;
 std::unique_ptr<CollectorStore> PostgresCollectorStore::Open(const std::string& url, bool writing,
                                                              std::string& error) {
     std::string reason;
-    auto connection = Connection::Connect(url, reason);
+    auto connection = Connection::Connect(url, writing, reason);
     if (!connection || !connection->PrepareSchema(writing, reason)) {
         error = Described(url, reason);
         return nullptr;

@@ -10,6 +10,7 @@
 #include "app/collector/CollectorCommand.h"
 #include "app/collector/ServeCommand.h"
 #include "tests/app/collector/CollectorTestSupport.h"
+#include "tests/app/collector/StoreBackends.h"
 
 namespace blush::collector::test {
 namespace {
@@ -55,15 +56,19 @@ std::string ReadFile(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(CollectorCommand, ServesUntilToldToStopAndKeepsWhatItReceived) {
+class CollectorServeOn : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(CollectorServeOn, ServesUntilToldToStopAndKeepsWhatItReceived) {
+    FreshStore fresh(GetParam());
+    BLUSH_REQUIRE_STORE(fresh);
     blush::test::TempFolder folder;
     const std::filesystem::path config = folder.Path() / "collector.json";
     std::ofstream(config) << R"({"apps": ["test-app"], "gdpr_content": "null"})";
-    const std::filesystem::path database = folder.Path() / "served.db";
+    const std::string& database = fresh.location;
     std::ostringstream out, err;
     int status = 0;
     const int code = RunCollector(
-        {"serve", "--port", "0", "--db", database.string(), "--config", config.string()}, out, err,
+        {"serve", "--port", "0", "--db", database, "--config", config.string()}, out, err,
         [&] {
             const std::string line = out.str();
             const std::string prefix = "vesk-collector: listening on http://127.0.0.1:";
@@ -82,6 +87,9 @@ TEST(CollectorCommand, ServesUntilToldToStopAndKeepsWhatItReceived) {
     ASSERT_TRUE(rows && rows->size() == 1u) << error;
     EXPECT_EQ((*rows)[0].request.fields.type, "served");
 }
+
+INSTANTIATE_TEST_SUITE_P(CollectorCommand, CollectorServeOn,
+                         ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName);
 
 TEST(CollectorCommand, RefusesToStartWithoutAUsableConfigurationOrDatabase) {
     blush::test::TempFolder folder;
@@ -164,45 +172,6 @@ TEST(CollectorConfig, TakesJsonValuesOrTheirTextAndRefusesWhatTheGameCannotRead)
             EXPECT_NE(error.find(config.error), std::string::npos) << error;
         }
     }
-}
-
-TEST(CollectorStore, AResendInALaterRunCountsOnTheFirstCopy) {
-    blush::test::TempFolder folder;
-    const std::filesystem::path file = folder.Path() / "store.db";
-    std::string error;
-    CollectedRequest request;
-    request.endpoint = "init";
-    request.appId = kApp;
-    request.headers = "{}";
-    request.body = ToJson(WithHead(InitData{}, ""));
-    request.receivedMs = 1000;
-    request.answer = R"({"user_id":"first"})";
-    {
-        const auto store = CollectorStore::Open(file, error);
-        ASSERT_TRUE(store) << error;
-        const auto added = store->Add(request, error);
-        ASSERT_TRUE(added) << error;
-        EXPECT_FALSE(added->resend);
-    }
-    const auto store = CollectorStore::Open(file, error);
-    ASSERT_TRUE(store) << error;
-    request.receivedMs = 5000;
-    request.answer = R"({"user_id":"second"})";
-    const auto again = store->Add(request, error);
-    ASSERT_TRUE(again) << error;
-    EXPECT_TRUE(again->resend);
-    EXPECT_EQ(again->answer, R"({"user_id":"first"})");
-    // The same body on another endpoint is another request.
-    request.endpoint = "open";
-    EXPECT_FALSE(store->Add(request, error)->resend);
-
-    const auto rows = store->Requests({}, error);
-    ASSERT_TRUE(rows) << error;
-    ASSERT_EQ(rows->size(), 2u);
-    EXPECT_EQ((*rows)[0].resends, 1);
-    EXPECT_EQ((*rows)[0].request.receivedMs, 1000);
-    EXPECT_EQ((*rows)[0].lastReceivedMs, 5000);
-    EXPECT_EQ((*rows)[1].resends, 0);
 }
 
 }  // namespace

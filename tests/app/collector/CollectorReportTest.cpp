@@ -9,15 +9,17 @@
 #include "app/collector/ReportCommand.h"
 #include "app/collector/ReportFigures.h"
 #include "tests/app/collector/CollectorTestSupport.h"
+#include "tests/app/collector/StoreBackends.h"
 
 namespace blush::collector::test {
 namespace {
 
 // A database made through the store's own insert path: two players of the test app, one of
-// another app.
-class CollectorReport : public ::testing::Test {
+// another app; in a SQLite file and in a PostgreSQL database, which must give the same report.
+class CollectorReport : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {
+        BLUSH_REQUIRE_STORE(_fresh);
         std::string error;
         auto store = CollectorStore::Open(File(), error);
         ASSERT_TRUE(store) << error;
@@ -58,21 +60,21 @@ protected:
         add(RequestType::EVENT, Event("C", "other_only"), "other-app");
     }
 
-    std::filesystem::path File() const { return _folder.Path() / "report.db"; }
+    const std::string& File() const { return _fresh.location; }
 
     // The command's output; its exit code must be 0.
     std::string Run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"report", "--db", File().string()});
+        args.insert(args.begin(), {"report", "--db", File()});
         std::ostringstream out, err;
         EXPECT_EQ(RunCollector(args, out, err, [] {}), kCollectorDone) << err.str();
         return out.str();
     }
 
 private:
-    blush::test::TempFolder _folder;
+    FreshStore _fresh{GetParam()};
 };
 
-TEST_F(CollectorReport, SumsUpTheStoredRequestsOfOneApp) {
+TEST_P(CollectorReport, SumsUpTheStoredRequestsOfOneApp) {
     std::string error;
     const auto store = CollectorStore::OpenForReading(File(), error);
     ASSERT_TRUE(store) << error;
@@ -123,7 +125,7 @@ TEST_F(CollectorReport, SumsUpTheStoredRequestsOfOneApp) {
     EXPECT_EQ(report.resentBodies, 1);
 }
 
-TEST_F(CollectorReport, WritesItsTablesInAlignedColumns) {
+TEST_P(CollectorReport, WritesItsTablesInAlignedColumns) {
     const std::string text = Run({"--app", kApp});
     EXPECT_TRUE(text.starts_with("report for the app test-app\n")) << text;
     EXPECT_NE(text.find("\ninstalls: 2\n"), std::string::npos) << text;
@@ -142,7 +144,7 @@ TEST_F(CollectorReport, WritesItsTablesInAlignedColumns) {
     EXPECT_EQ(text.find("other_only"), std::string::npos);
 }
 
-TEST_F(CollectorReport, WritesOneJsonObjectOfTheSameFigures) {
+TEST_P(CollectorReport, WritesOneJsonObjectOfTheSameFigures) {
     for (const bool oneApp : {true, false}) {
         SCOPED_TRACE(oneApp ? "one app" : "every app");
         const std::string json = Run(oneApp ? std::vector<std::string>{"--json", "--app", kApp}
@@ -168,6 +170,9 @@ TEST_F(CollectorReport, WritesOneJsonObjectOfTheSameFigures) {
         EXPECT_EQ(report["resends"]["total"].GetInt(), 2);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(CollectorReport, CollectorReport,
+                         ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName);
 
 TEST(CollectorReportCommand, AMissingDatabaseIsAnErrorAndIsNotCreated) {
     blush::test::TempFolder folder;
