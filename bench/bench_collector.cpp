@@ -1,9 +1,12 @@
 // The development collector: requests stored per second from 8 concurrent loopback clients
-// sending event bodies, against the same clients hitting a server that answers without storing.
+// sending event bodies, into a SQLite file and into a PostgreSQL database, against the same clients
+// hitting a server that answers without storing.
 #include <benchmark/benchmark.h>
 
 #include <httplib.h>
+#include <libpq-fe.h>
 
+#include <cstdlib>
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -59,15 +62,23 @@ int Send(int port, const std::vector<std::string>& bodies) {
     return answered;
 }
 
-void BM_Collector_StoresEvents(benchmark::State& state) {
+// Stores every body through a collector on the store at `location`, empty at the start of each
+// run; `clear` empties it.
+template <class Clear>
+void StoreEvents(benchmark::State& state, const std::string& location, Clear clear) {
     const std::vector<std::string> bodies = Bodies();
     for (auto _ : state) {
         state.PauseTiming();
-        const std::filesystem::path file =
-            std::filesystem::temp_directory_path() / ("bench-collector-" + std::to_string(::getpid()) + ".db");
-        std::filesystem::remove(file);
         std::string error;
-        std::unique_ptr<collector::CollectorStore> store = collector::CollectorStore::Open(file, error);
+        if (!clear(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        std::unique_ptr<collector::CollectorStore> store = collector::CollectorStore::Open(location, error);
+        if (!store) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
         collector::CollectorConfig config;
         config.apps = {kApp};
         collector::CollectorServer server(*store, config, {});
@@ -81,10 +92,38 @@ void BM_Collector_StoresEvents(benchmark::State& state) {
         if (answered != static_cast<int>(bodies.size())) state.SkipWithError("not every request was stored");
         server.Stop();
         store.reset();
-        std::filesystem::remove(file);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(bodies.size()));
+}
+
+void BM_Collector_StoresEvents(benchmark::State& state) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("bench-collector-" + std::to_string(::getpid()) + ".db");
+    StoreEvents(state, file.string(), [&](std::string&) {
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+        return true;
+    });
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+}
+
+// The shared store, on the PostgreSQL database VESK_BENCH_POSTGRES names (for example
+// VESK_BENCH_POSTGRES=$(scripts/pgstore start)); its collector tables are dropped before each run.
+void BM_Collector_StoresEventsShared(benchmark::State& state) {
+    const char* url = std::getenv("VESK_BENCH_POSTGRES");
+    if (url == nullptr || *url == '\0') {
+        state.SkipWithError("VESK_BENCH_POSTGRES names no PostgreSQL database");
+        return;
+    }
+    StoreEvents(state, url, [&](std::string& error) {
+        PGconn* connection = PQconnectdb(url);
+        PGresult* result = PQexec(connection, "DROP TABLE IF EXISTS requests, vesk_collector_schema");
+        const bool dropped = PQresultStatus(result) == PGRES_COMMAND_OK;
+        if (!dropped) error = PQerrorMessage(connection);
+        PQclear(result);
+        PQfinish(connection);
+        return dropped;
+    });
 }
 
 void BM_Collector_AnswerOnly(benchmark::State& state) {
@@ -113,6 +152,7 @@ void BM_Collector_AnswerOnly(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Collector_StoresEvents)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Collector_StoresEventsShared)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Collector_AnswerOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
