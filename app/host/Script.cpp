@@ -17,7 +17,7 @@ struct CommandInfo {
 };
 
 // FocusLost and FocusGained share one entry: the argument decides.
-constexpr std::array<CommandInfo, 13> kCommands{{
+constexpr std::array<CommandInfo, 14> kCommands{{
     {"wait", "wait SECONDS", ScriptCommandKind::Wait},
     {"frames", "frames N", ScriptCommandKind::Frames},
     {"press", "press X Y", ScriptCommandKind::Press},
@@ -31,6 +31,7 @@ constexpr std::array<CommandInfo, 13> kCommands{{
     {"focus", "focus lost|gained", ScriptCommandKind::FocusLost},
     {"until", "until EVENT [TIMEOUT]", ScriptCommandKind::Until},
     {"quit", "quit", ScriptCommandKind::Quit},
+    {"screenshot", "screenshot FILE", ScriptCommandKind::Screenshot},
 }};
 
 bool IsSpace(char c) {
@@ -122,6 +123,11 @@ public:
                 return _command;
             case ScriptCommandKind::TapObject:
                 if (!Count(1, SIZE_MAX, "an object path or name"))
+                    break;
+                _command.target = std::string(Trim(_arguments));
+                return _command;
+            case ScriptCommandKind::Screenshot:
+                if (!Count(1, SIZE_MAX, "a file name"))
                     break;
                 _command.target = std::string(Trim(_arguments));
                 return _command;

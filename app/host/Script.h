@@ -25,6 +25,7 @@ enum class ScriptCommandKind {
     FocusGained,  // focus gained
     Until,        // until EVENT [TIMEOUT]
     Quit,         // quit
+    Screenshot,   // screenshot FILE
 };
 
 // One parsed command. Only the fields its kind uses are set.
@@ -34,7 +35,7 @@ struct ScriptCommand {
     double seconds = 0.0;  // wait, hold-object, drag-object; until: the timeout
     std::int64_t frames = 0;
     Vector2 position;    // press, move, tap: normalised screen coordinates, origin bottom left
-    std::string target;  // object path or name, key name or event name
+    std::string target;  // object path or name, key name, event name or screenshot file
 };
 
 // The parsed script, or the first error ("line 3: wait needs a number of seconds, got \"abc\"").
@@ -50,7 +51,8 @@ inline constexpr double kDefaultUntilTimeout = 10.0;
 
 // Parses a script: one command per line, `#` starts a comment, blank lines are skipped, command
 // names are case-sensitive. An object PATH runs to the end of the line (before SECONDS for
-// hold-object and drag-object), so names with spaces need no quotes.
+// hold-object and drag-object), and so does a screenshot's FILE, so names with spaces need no
+// quotes.
 ScriptParse ParseScript(std::string_view text);
 
 }  // namespace blush

@@ -103,7 +103,24 @@ bool SimHost::Execute(const ScriptCommand& command) {
             _engine.Quit();
             _state = State::Finished;
             return false;
+        case ScriptCommandKind::Screenshot:
+            return Screenshot(command);
     }
+    return true;
+}
+
+bool SimHost::Screenshot(const ScriptCommand& command) {
+    if (!_screenshooter) {
+        if (!_screenshotSkipNoted)
+            _engine.Log().Warning(fmt::format("line {}: screenshot needs a window (blush play --script); "
+                                              "skipped here and for the rest of the run",
+                                              command.line));
+        _screenshotSkipNoted = true;
+        return true;
+    }
+    std::string error;
+    if (!_screenshooter(command.target, error))
+        return ScriptError(command, error);
     return true;
 }
 

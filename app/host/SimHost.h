@@ -42,6 +42,10 @@ public:
     // Answers the object commands (by default ScreenRectOf: UI rects, collider or renderer
     // bounds through the main camera); without one they are script errors.
     void SetLocator(Locator locator) { _locator = std::move(locator); }
+    // Writes the last drawn frame to a PNG file for `screenshot FILE`; false with the reason in
+    // `error`. Without one (headless) the command is skipped, with one warning per run.
+    using Screenshooter = std::function<bool(const std::string& file, std::string& error)>;
+    void SetScreenshooter(Screenshooter screenshooter) { _screenshooter = std::move(screenshooter); }
     // Game seconds the script may take (default 600); past them the run stops with exit code 1.
     void SetMaxSeconds(double seconds) { _maxSeconds = seconds; }
 
@@ -75,6 +79,7 @@ private:
     // Frames until `seconds` of real time have passed (at least one when seconds > 0).
     bool RunSeconds(double seconds);
     bool Until(const ScriptCommand& command);
+    bool Screenshot(const ScriptCommand& command);
     bool Locate(const ScriptCommand& command, Rect& rect);
     bool Tap(Vector2 pixels);
     bool Hold(Vector2 pixels, double seconds);
@@ -85,6 +90,8 @@ private:
 
     Engine& _engine;
     Locator _locator;
+    Screenshooter _screenshooter;
+    bool _screenshotSkipNoted = false;
     double _maxSeconds = 600.0;
     State _state = State::Running;
     SimOutcome _outcome;

@@ -118,6 +118,9 @@ int Run(const PlayOptions& options, const std::vector<ScriptCommand>& commands, 
     }
     SimHost script(engine);
     script.SetMaxSeconds(options.maxSeconds);
+    script.SetScreenshooter([&host](const std::string& file, std::string& failure) {
+        return host.SaveScreenshot(file, failure);
+    });
     const SimOutcome outcome = script.Run(commands);
     if (!outcome.message.empty())
         err << "blush play: " << outcome.message << '\n';

@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         Good("focus gained", Kind::FocusGained),
         Good("until StartMakeUp", Kind::Until, kDefaultUntilTimeout, 0, {}, "StartMakeUp"),
         Good("until InGameUI.OnLevelStart 3", Kind::Until, 3.0, 0, {}, "InGameUI.OnLevelStart"),
-        Good("quit", Kind::Quit), Good("  \twait 1 # trailing comment\r", Kind::Wait, 1.0)));
+        Good("quit", Kind::Quit), Good("  \twait 1 # trailing comment\r", Kind::Wait, 1.0),
+        Good("screenshot shots/station 1.png ", Kind::Screenshot, 0.0, 0, {}, "shots/station 1.png")));
 
 struct BadScript {
     std::string text;
@@ -121,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"quit\nWait 1",
                   "line 2: unknown command \"Wait\"; expected one of wait, frames, press, move, "
                   "release, tap, "
-                  "tap-object, hold-object, drag-object, key, focus, until, quit"}));
+                  "tap-object, hold-object, drag-object, key, focus, until, quit, screenshot"},
+        BadScript{"screenshot", "line 1: screenshot needs a file name"}));
 
 TEST(Script, SkipsBlankAndCommentLinesAndNumbersTheRest) {
     const ScriptParse parsed =

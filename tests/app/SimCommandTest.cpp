@@ -125,6 +125,24 @@ TEST(SimCommand, TraceGoesToStandardOutputForADash) {
         << out.str();
 }
 
+TEST(SimCommand, SkipsAScreenshotHeadlessWithOneWarning) {
+    test::TempFolder folder;
+    test::WriteFile(folder.Path() / "s", "screenshot a.png\nframes 1\nscreenshot b.png\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunSim({"--trace", "-", (folder.Path() / "s").string()}, out, err,
+                     [](Engine&, SimHost&) {}),
+              0)
+        << err.str();
+    const std::string trace = out.str();
+    const std::string warning =
+        R"("level":"warning","text":"line 1: screenshot needs a window (blush play --script))";
+    const std::size_t first = trace.find(warning);
+    ASSERT_NE(first, std::string::npos) << trace;
+    EXPECT_EQ(trace.find("screenshot needs", first + warning.size()), std::string::npos) << trace;
+    EXPECT_FALSE(std::filesystem::exists("a.png"));
+}
+
 // An assets folder with the project's scene list and an empty scene.
 class SimCommandScenes : public testing::Test {
 protected:

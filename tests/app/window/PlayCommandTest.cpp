@@ -70,7 +70,8 @@ TEST(PlayCommand, RunsAScriptInTheWindowAndWritesTheLastFrameAsPng) {
     test::TempFolder folder;
     const auto script = folder.Path() / "script.txt";
     const auto shot = folder.Path() / "shot.png";
-    std::ofstream(script) << "frames 2\nfocus lost\n";
+    const auto midway = folder.Path() / "mid way.png";
+    std::ofstream(script) << "frames 2\nscreenshot " << midway.string() << "\nfocus lost\n";
     std::unique_ptr<test::FixtureScene> scene;
     std::ostringstream out, err;
     const int code = RunPlay({"--size", "360x640", "--script", script.string(), "--screenshot",
@@ -82,11 +83,18 @@ TEST(PlayCommand, RunsAScriptInTheWindowAndWritesTheLastFrameAsPng) {
                              });
     ASSERT_EQ(code, kPlaySucceeded) << err.str();
 
-    std::ifstream in(shot, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    // The script's own screenshot is the frame drawn at that line, as large as the last one.
     Engine reader(test::QuietOptions());
+    const auto load = [](const std::filesystem::path& file, Texture2D& image) {
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        return image.LoadImage(bytes);
+    };
+    Texture2D midwayImage;
+    ASSERT_TRUE(load(midway, midwayImage));
+    EXPECT_EQ(midwayImage.Width(), test::kFrameWidth);
     Texture2D image;
-    ASSERT_TRUE(image.LoadImage(bytes));
+    ASSERT_TRUE(load(shot, image));
     ASSERT_EQ(image.Width(), test::kFrameWidth);
     ASSERT_EQ(image.Height(), test::kFrameHeight);
     const Color32 centre =
@@ -96,6 +104,15 @@ TEST(PlayCommand, RunsAScriptInTheWindowAndWritesTheLastFrameAsPng) {
     const Rect& rect = test::kImageRect;
     EXPECT_EQ(image.GetPixel32(static_cast<int>(rect.Center().x), static_cast<int>(rect.Center().y)),
               (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(midwayImage.GetPixels32(), image.GetPixels32());
+
+    // A screenshot that cannot be written stops the script at its line.
+    std::ofstream(script) << "frames 1\nscreenshot " << (folder.Path() / "none" / "x.png").string() << "\n";
+    std::ostringstream out2, err2;
+    EXPECT_EQ(RunPlay({"--size", "360x640", "--script", script.string()}, out2, err2,
+                      [&](Engine& engine) { scene = std::make_unique<test::FixtureScene>(engine); }),
+              kPlayScriptFailed);
+    EXPECT_NE(err2.str().find("line 2: cannot write"), std::string::npos) << err2.str();
 }
 
 }  // namespace
