@@ -4,7 +4,6 @@
 #include "game/flow/AnalyticsManager.h"
 #include "game/flow/ButtonController.h"
 #include "game/flow/CameraManager.h"
-#include "game/flow/DebugLevelPanel.h"
 #include "game/flow/EndGameStartCam.h"
 #include "game/flow/EndgameCamPivot.h"
 #include "game/flow/EndgameEndCam.h"
@@ -52,7 +51,6 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.RegisterComponent<InitializeCameras>("InitializeCameras");
     types.RegisterComponent<HapticController>("HapticController");
     types.RegisterComponent<ButtonController>("ButtonController");
-    types.RegisterComponent<DebugLevelPanel>("DebugLevelPanel");
     RegisterMakeupTypes(types);
 }
 

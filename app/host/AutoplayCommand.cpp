@@ -44,7 +44,8 @@ CommandLine AutoplayCommandLine(AutoplayOptions& options) {
         .Add(MaxSecondsOption(options.maxSeconds,
                               fmt::format("game seconds the run may take (default: {} per level)", kAutoplaySecondsPerLevel)))
         .Add(VeskUrlOption(options.veskUrl))
-        .Add(VerboseOption(options.verbose));
+        .Add(VerboseOption(options.verbose))
+        .Add(DebugOption(options.debug));
     return line;
 }
 
@@ -58,6 +59,7 @@ EngineOptions ToEngineOptions(const AutoplayOptions& options, const std::filesys
     // The game logs every paint stamp and pick; only what went wrong is worth echoing unless asked.
     engine.echoLog = options.echoLog;
     engine.echoLevel = options.verbose ? LogType::Info : LogType::Warning;
+    engine.debugControls = options.debug;
     engine.analyticsUrl = options.veskUrl;
     // On the simulated clock the network must not decide in which frame an answer arrives.
     engine.networkLockstep = true;

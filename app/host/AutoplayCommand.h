@@ -23,6 +23,7 @@ struct AutoplayOptions {
     double maxSeconds = 0.0;              // game seconds the run may take; 0: 300 per level
     bool echoLog = true;                  // echo the game's warnings and errors to standard error
     bool verbose = false;                 // echo its information lines too
+    bool debug = false;                   // the game's debug controls are on (--debug)
     std::string veskUrl;                 // --vesk-url; empty: the SDK's own settings
     bool help = false;
 };

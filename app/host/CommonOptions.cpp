@@ -167,4 +167,11 @@ CommandOption VerboseOption(bool& verbose) {
     return FlagOption("--verbose", "echo the game's information lines too (default: warnings and errors)", verbose);
 }
 
+CommandOption DebugOption(bool& debug) {
+    return FlagOption("--debug",
+                      "show the game's debug controls (the level's Win and Fail buttons) whatever its\n"
+                      "settings say (default: as the settings say; the shipped game has none)",
+                      debug);
+}
+
 }  // namespace blush

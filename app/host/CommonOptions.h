@@ -48,5 +48,7 @@ CommandOption VeskUrlOption(std::string& url);
 // --verbose: the game's information lines are echoed to standard error too, not only its
 // warnings and errors.
 CommandOption VerboseOption(bool& verbose);
+// --debug: the game's debug controls are on whatever its settings say.
+CommandOption DebugOption(bool& debug);
 
 }  // namespace blush

@@ -50,7 +50,8 @@ CommandLine SimCommandLine(SimOptions& options) {
         .Add(SizeOption(options.width, options.height, "the screen size in pixels (default: 720x1280)"))
         .Add(MaxSecondsOption(options.maxSeconds, "game seconds the script may take (default: 600)"))
         .Add(VeskUrlOption(options.veskUrl))
-        .Add(VerboseOption(options.verbose));
+        .Add(VerboseOption(options.verbose))
+        .Add(DebugOption(options.debug));
     return line;
 }
 
@@ -65,6 +66,7 @@ EngineOptions ToEngineOptions(const SimOptions& options, const std::filesystem::
     engine.screenWidth = options.width;
     engine.screenHeight = options.height;
     engine.echoLevel = options.verbose ? LogType::Info : LogType::Warning;
+    engine.debugControls = options.debug;
     engine.analyticsUrl = options.veskUrl;
     // On the simulated clock the network must not decide in which frame an answer arrives.
     engine.networkLockstep = true;

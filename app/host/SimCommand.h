@@ -27,6 +27,7 @@ struct SimOptions {
     int height = 1280;
     double maxSeconds = 600.0;  // game seconds the script may take
     bool verbose = false;       // echo information lines too, not only warnings and errors
+    bool debug = false;         // the game's debug controls are on (--debug)
     std::string veskUrl;       // --vesk-url; empty: the SDK's own settings
     bool help = false;
 };

@@ -36,7 +36,8 @@ CommandLine PlayCommandLine(PlayOptions& options) {
         .Add(MaxSecondsOption(options.maxSeconds, "game seconds a script may take (default: 600)"))
         .Add(SeedOption(options.seed, "the engine's random seed"))
         .Add(VeskUrlOption(options.veskUrl))
-        .Add(VerboseOption(options.verbose));
+        .Add(VerboseOption(options.verbose))
+        .Add(DebugOption(options.debug));
     return line;
 }
 
@@ -55,6 +56,7 @@ EngineOptions ToEngineOptions(const PlayOptions& options, const std::filesystem:
     engine.seed = options.seed;
     // The game logs every paint stamp and pick; only what went wrong is worth echoing unless asked.
     engine.echoLevel = options.verbose ? LogType::Info : LogType::Warning;
+    engine.debugControls = options.debug;
     engine.analyticsUrl = options.veskUrl;
     // Scripted runs are on the simulated clock: the network must not decide in which frame an
     // answer arrives.

@@ -25,6 +25,7 @@ struct PlayOptions {
     double maxSeconds = 600.0;           // game seconds a script may take
     std::uint32_t seed = 0;              // the engine's random seed
     bool verbose = false;                // echo information lines too, not only warnings and errors
+    bool debug = false;                  // the game's debug controls are on (--debug)
     std::string veskUrl;                // --vesk-url; empty: the SDK's own settings
     bool help = false;
 

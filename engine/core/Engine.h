@@ -76,6 +76,8 @@ struct EngineOptions {
     // in the frame after it was sent, whatever the network's speed, and runs stay deterministic.
     bool networkLockstep = false;
     double networkWaitSeconds = 35.0;
+    // The game's debug controls are on whatever its settings say (--debug).
+    bool debugControls = false;
 
     EngineOptions();
     ~EngineOptions();

@@ -26,6 +26,13 @@ bool GameSettings::IsUsingLevelScene() {
     return settings && settings->IsUsingLevelScene();
 }
 
+bool GameSettings::DebugControlsOn() {
+    Engine* engine = Engine::CurrentOrNull();
+    if (engine && engine->Options().debugControls) return true;
+    Ref<GameSettingsSO> settings = GameSettingsSo();
+    return settings && settings->IsDebugBuild;
+}
+
 void GameSettings::SetIsUsingLevelScene(bool value) {
     if (Ref<GameSettingsSO> settings = GameSettingsSo()) settings->SetIsUsingLevelScene(value);
 }

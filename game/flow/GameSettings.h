@@ -21,6 +21,9 @@ public:
     // The asset's flag; false when the asset is absent.
     static bool IsUsingLevelScene();
     static void SetIsUsingLevelScene(bool value);
+    // Whether the debug tools are shown: the asset's IsDebugBuild, or the host's --debug
+    // (EngineOptions::debugControls) whatever the asset says.
+    static bool DebugControlsOn();
 };
 
 }  // namespace blush

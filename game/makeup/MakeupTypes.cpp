@@ -16,6 +16,7 @@
 #include "game/makeup/hints/PoofParticle.h"
 #include "game/makeup/hints/TaskManager.h"
 #include "game/makeup/hints/WarningManager.h"
+#include "game/makeup/outcome/DebugLevelPanel.h"
 #include "game/makeup/outcome/EndGamePanel.h"
 #include "game/makeup/outcome/FailManager.h"
 #include "game/makeup/outcome/SelfDestroy.h"
@@ -79,6 +80,7 @@ void RegisterMakeupTypes(TypeRegistry& types) {
     types.RegisterComponent<ModelController>("ModelController");
     types.RegisterComponent<Eyeleashes>("Eyeleashes");
     // The level's outcome.
+    types.RegisterComponent<DebugLevelPanel>("DebugLevelPanel");
     types.RegisterComponent<SuccessManager>("SuccessManager");
     types.RegisterComponent<FailManager>("FailManager");
     types.RegisterComponent<StageEndController>("StageEndController");

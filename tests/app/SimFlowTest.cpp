@@ -73,11 +73,22 @@ TEST(SimFlow, TappingTheTapAreaStartsTheLevelOnceAndTheCaptionShowsTheStoredLeve
     EXPECT_EQ(Matching(run.trace, R"("name":"LevelManager.LevelStart")").size(), 1u);
 }
 
-TEST(SimFlow, TheDebugPanelEndsALevelThroughTheHubAndContinueLoadsTheNext) {
+TEST(SimFlow, TheShippedGameHasNoDebugPanel) {
+    const test::SimRun run = test::RunScript("wait 3\ntap-object DebugWin\n", {}, FirstSceneAtLevel(1));
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("DebugWin"), std::string::npos) << run.err;
+}
+
+TEST(SimFlow, TheDebugPanelEndsTheLevelBeingPlayedAndContinueLoadsTheNext) {
+    // A tap before the make-up starts does nothing; during it, Win ends the level as a passed
+    // last scan does.
     const test::SimRun run = test::RunScript(
-        "wait 3\ntap-object FullscreenTapToStart\ntap-object DebugWin\nframes 2\ntap-object ContinueButton\nwait 1\n", {},
-        FirstSceneAtLevel(1));
+        "wait 3\ntap-object DebugWin\ntap-object FullscreenTapToStart\nuntil StartMakeUp\ntap-object DebugWin\n"
+        "until EndGameEnd 20\nframes 2\ntap-object ContinueButton\nwait 1\n",
+        {"--debug"}, FirstSceneAtLevel(1));
     ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Matching(run.trace, R"(DebugLevelPanel: Win does nothing while no level's make-up runs)").size(), 1u);
+    EXPECT_EQ(Matching(run.trace, R"("name":"EndGameStart")").size(), 1u);
     EXPECT_EQ(Matching(run.trace, R"("name":"EndGameEnd")").size(), 1u);
     EXPECT_EQ(Matching(run.trace, R"("name":"LevelManager.LevelComplete")").size(), 1u);
     EXPECT_EQ(Matching(run.trace, R"("key":"CurrentLevel","value":"2")").size(), 1u);
