@@ -10,10 +10,15 @@
 #include <map>
 #include <utility>
 
+#include "app/collector/ActivityFigures.h"
+#include "app/collector/ActivityJson.h"
 #include "app/collector/BodyFields.h"
 #include "app/collector/CollectedRequest.h"
 #include "app/collector/CollectorStore.h"
 #include "app/collector/ConnectionDrop.h"
+#include "app/collector/DashboardFiles.h"
+#include "app/collector/ReportFigures.h"
+#include "app/collector/ReportJson.h"
 #include "sdk/analytics/records/InitResponse.h"
 #include "sdk/analytics/records/VeskRequest.h"
 #include "sdk/analytics/util/JsonRecordWriter.h"
@@ -34,6 +39,21 @@ constexpr time_t kKeepAliveSeconds = 2;
 // Headers the HTTP server adds for its handlers; they never came over the wire.
 constexpr std::array<std::string_view, 4> kServerSideHeaders = {"REMOTE_ADDR", "REMOTE_PORT",
                                                                 "LOCAL_ADDR", "LOCAL_PORT"};
+
+// The JSON the page reads.
+constexpr std::string_view kReportPath = "/api/report.json";
+constexpr std::string_view kActivityPath = "/api/activity.json";
+// How many of the newest requests the activity gives: by default, and at most.
+constexpr std::size_t kDefaultNewest = 50;
+constexpr std::size_t kMostNewest = 500;
+
+// The page runs its own script and style and reads the collector's JSON; nothing else is
+// loaded, and no markup a request body might smuggle in could run or send anything.
+constexpr const char* kPagePolicy =
+    "default-src 'none'; script-src 'self'; style-src 'self'; connect-src 'self'; "
+    "img-src 'self' data:; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+
+constexpr const char* kJsonType = "application/json; charset=utf-8";
 
 std::int64_t NowMs() {
     using namespace std::chrono;
@@ -129,6 +149,23 @@ std::string EndpointList() {
     return list;
 }
 
+// The `limit` query parameter: kDefaultNewest when it is not given, a larger number cut down to
+// kMostNewest; none when it is not a whole number.
+std::optional<std::size_t> NewestLimit(const httplib::Request& request) {
+    if (!request.has_param("limit"))
+        return kDefaultNewest;
+    const std::string text = request.get_param_value("limit");
+    if (text.empty())
+        return std::nullopt;
+    std::size_t limit = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        limit = std::min(limit * 10 + static_cast<std::size_t>(c - '0'), kMostNewest);
+    }
+    return limit;
+}
+
 }  // namespace
 
 struct CollectorServer::Http {
@@ -152,6 +189,10 @@ std::optional<RequestType> CollectorServer::EndpointAt(std::string_view path) {
             return type;
     }
     return std::nullopt;
+}
+
+bool CollectorServer::IsPagePath(std::string_view path) {
+    return path == kReportPath || path == kActivityPath || FindDashboardFile(path).has_value();
 }
 
 std::string CollectorServer::Url() const {
@@ -214,6 +255,10 @@ void CollectorServer::Stop() {
 }
 
 void CollectorServer::Handle(const httplib::Request& request, httplib::Response& response) {
+    if (IsPagePath(request.path)) {
+        HandlePage(request, response);
+        return;
+    }
     const Reply reply = Decide(request);
     WaitBeforeAnswering();
     if (reply.drop) {
@@ -234,7 +279,8 @@ void CollectorServer::Handle(const httplib::Request& request, httplib::Response&
 CollectorServer::Reply CollectorServer::Decide(const httplib::Request& request) {
     const auto type = EndpointAt(request.path);
     if (!type)
-        return {404, "no endpoint at " + request.path + "; the endpoints are " + EndpointList()};
+        return {404, "no endpoint at " + request.path + "; the endpoints are " + EndpointList() +
+                         ", and the collector's page is at /"};
     if (request.method != "POST")
         return {405, "only POST is served at " + request.path};
     return Accept(*type, request);
@@ -283,6 +329,54 @@ CollectorServer::Reply CollectorServer::Accept(RequestType type, const httplib::
     if (!added)
         return {500, "the request could not be stored: " + error};
     return {200, added->answer, true};
+}
+
+void CollectorServer::HandlePage(const httplib::Request& request, httplib::Response& response) {
+    const PageReply reply = AnswerPage(request);
+    response.status = reply.status;
+    response.set_header("X-Content-Type-Options", "nosniff");
+    response.set_header("Cache-Control", "no-store");
+    if (reply.html)
+        response.set_header("Content-Security-Policy", kPagePolicy);
+    if (reply.status == 405)
+        response.set_header("Allow", "GET, HEAD");
+    response.set_content(reply.body, reply.contentType);
+}
+
+CollectorServer::PageReply CollectorServer::AnswerPage(const httplib::Request& request) const {
+    // The HTTP library answers HEAD through the GET handlers and leaves the body out.
+    if (request.method != "GET" && request.method != "HEAD")
+        return {.status = 405, .body = "only GET is served at " + request.path + "\n"};
+    if (const auto file = FindDashboardFile(request.path)) {
+        return {.status = 200,
+                .body = std::string(file->content),
+                .contentType = std::string(file->contentType),
+                .html = file->path == "/"};
+    }
+
+    const bool report = request.path == kReportPath;
+    const auto limit = report ? std::optional<std::size_t>() : NewestLimit(request);
+    if (!report && !limit) {
+        return {.status = 400,
+                .body = "limit must be a whole number (at most " + std::to_string(kMostNewest) +
+                        " are given), got \"" + request.get_param_value("limit") + "\"\n"};
+    }
+    const std::string app = request.get_param_value("app");
+    std::string error;
+    const auto rows = _store.Requests(app, error);
+    if (!rows)
+        return {.status = 500, .body = "the stored requests could not be read: " + error + "\n"};
+    if (report) {
+        return {.status = 200,
+                .body = ReportJson(ReportFigures::Compute(*rows, app)),
+                .contentType = kJsonType};
+    }
+    auto newest = _store.Newest(app, *limit, error);
+    if (!newest)
+        return {.status = 500, .body = "the newest requests could not be read: " + error + "\n"};
+    return {.status = 200,
+            .body = ActivityJson(ActivityFigures::Compute(*rows, std::move(*newest))),
+            .contentType = kJsonType};
 }
 
 std::string CollectorServer::InitAnswer(const std::string& userId) {

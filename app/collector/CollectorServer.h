@@ -37,8 +37,8 @@ struct ServerOptions {
 
 // The collector's HTTP service: POST on each endpoint of the SDK's table
 // (VeskRequest::EndpointPath), every accepted request stored before it is answered
-// (docs/collector.md, "What it answers"). Requests are handled on a pool of threads; a slow
-// client holds only its own.
+// (docs/collector.md, "What it answers"), and GET of its page and of the JSON the page reads
+// ("The page"). Requests are handled on a pool of threads; a slow client holds only its own.
 class CollectorServer {
 public:
     // `store` must outlive the server.
@@ -62,6 +62,9 @@ public:
 
     // The endpoint served at `path` ("/dev/v1/init": INIT); none for any other path.
     static std::optional<RequestType> EndpointAt(std::string_view path);
+    // Whether `path` is one of the page's: "/", its style and script, "/api/report.json" or
+    // "/api/activity.json".
+    static bool IsPagePath(std::string_view path);
 
 private:
     struct Http;
@@ -72,8 +75,18 @@ private:
         bool json = false;  // the body is JSON (else plain text)
         bool drop = false;  // the connection is closed instead
     };
+    // What a request of the page gets.
+    struct PageReply {
+        int status = 200;
+        std::string body;
+        std::string contentType = "text/plain; charset=utf-8";
+        bool html = false;  // the page itself, which carries its content security policy
+    };
 
     void Handle(const httplib::Request& request, httplib::Response& response);
+    // The page's paths are neither delayed nor failed on purpose: the injection is for the SDK.
+    void HandlePage(const httplib::Request& request, httplib::Response& response);
+    PageReply AnswerPage(const httplib::Request& request) const;
     Reply Decide(const httplib::Request& request);
     Reply Accept(RequestType type, const httplib::Request& request);
     // The init answer, with the configured values, for the user `userId`.

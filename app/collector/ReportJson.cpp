@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "sdk/analytics/util/JsonRecordWriter.h"
+#include "app/collector/JsonMembers.h"
 
 namespace blush::collector {
 
@@ -13,30 +13,8 @@ namespace {
 
 using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
 
-// Texts go through the SDK's writer, which turns malformed UTF-8 into U+FFFD.
-void Value(Writer& writer, std::string_view text) {
-    std::string quoted;
-    JsonRecordWriter::AppendString(quoted, text);
-    writer.RawValue(quoted.data(), quoted.size(), rapidjson::kStringType);
-}
-void Value(Writer& writer, std::int64_t number) {
-    writer.Int64(number);
-}
-void Value(Writer& writer, double figure) {
-    writer.Double(ReportFigures::Rounded(figure));
-}
-void Value(Writer& writer, const std::optional<double>& figure) {
-    if (figure)
-        Value(writer, *figure);
-    else
-        writer.Null();
-}
-
-template <class T>
-void Member(Writer& writer, const char* name, const T& value) {
-    writer.Key(name);
-    Value(writer, value);
-}
+using json::Member;
+using json::Value;
 
 // A list of objects, one per item, whose members `members(item)` writes.
 template <class Items, class Members>

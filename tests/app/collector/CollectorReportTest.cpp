@@ -8,6 +8,7 @@
 #include "app/collector/CollectorCommand.h"
 #include "app/collector/ReportCommand.h"
 #include "app/collector/ReportFigures.h"
+#include "app/collector/ReportJson.h"
 #include "tests/app/collector/CollectorTestSupport.h"
 #include "tests/app/collector/StoreBackends.h"
 
@@ -173,6 +174,16 @@ TEST_P(CollectorReport, WritesOneJsonObjectOfTheSameFigures) {
 
 INSTANTIATE_TEST_SUITE_P(CollectorReport, CollectorReport,
                          ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName);
+
+TEST(CollectorReportJson, StaysJsonWhenASumOverflows) {
+    ReportFigures figures;
+    figures.revenue.push_back({"iap", "USD", 2, 2, 1e308 * 10.0});
+    const std::string json = ReportJson(figures);
+    rapidjson::Document report;
+    report.Parse(json.c_str());
+    ASSERT_FALSE(report.HasParseError()) << json;
+    EXPECT_TRUE(report["revenue"][0]["sum"].IsNull());
+}
 
 TEST(CollectorReportCommand, AMissingDatabaseIsAnErrorAndIsNotCreated) {
     blush::test::TempFolder folder;

@@ -152,6 +152,13 @@ public:
         return Post(std::string(VeskRequest::EndpointPath(type)), body, app);
     }
 
+    httplib::Result Get(const std::string& path) {
+        httplib::Client client("127.0.0.1", Port());
+        return client.Get(path);
+    }
+    // "http://127.0.0.1:PORT" followed by `path`.
+    std::string Url(const std::string& path = "/") const { return _server->Url() + path; }
+
     std::vector<StoredRequest> Stored() {
         std::string error;
         auto rows = _store->Requests({}, error);
