@@ -12,6 +12,7 @@
 #include "app/window/TextureCache.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
@@ -219,6 +220,14 @@ void UiPass::DrawImmediateGui(Engine& engine, int width, int height, RenderStats
                         Place(identity, {rect.XMax(), rect.YMin()}, {}, fill),
                         Place(identity, {rect.XMax(), rect.YMax()}, {}, fill),
                         Place(identity, {rect.XMin(), rect.YMax()}, {}, fill));
+        }
+        if (Texture2D* image = command.image.Get()) {
+            _batch.SetState(_textures.Bind(image, stats), BatchMode::Textured, BatchBlend::Alpha);
+            const Color tint = command.active ? Color{0.85f, 0.85f, 0.85f, 1.0f} : Color::White;
+            _batch.Quad(Place(identity, {rect.XMin(), rect.YMin()}, {0.0f, 0.0f}, tint),
+                        Place(identity, {rect.XMax(), rect.YMin()}, {1.0f, 0.0f}, tint),
+                        Place(identity, {rect.XMax(), rect.YMax()}, {1.0f, 1.0f}, tint),
+                        Place(identity, {rect.XMin(), rect.YMax()}, {0.0f, 1.0f}, tint));
         }
         if (command.text.empty() || font.IsFallback())
             continue;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/UiRuntime.h"
 
 namespace blush {
@@ -25,14 +26,14 @@ struct Pressable {
 };
 
 Pressable Press(GuiContext& context, const Rect& rect, std::string_view label,
-                GuiDrawCommand::Kind kind) {
+                GuiDrawCommand::Kind kind, Texture2D* image = nullptr) {
     const int id = context.NextControlId();
     const GuiEvent& event = context.Event();
     const bool inside = rect.Contains(event.mousePosition);
     if (event.type == GuiEventType::MouseDown && inside)
         context.SetHotControl(id);
     const bool hot = context.HotControl() == id;
-    context.Record({kind, rect, std::string(label), inside, hot && event.held});
+    context.Record({kind, rect, std::string(label), inside, hot && event.held, image});
     return {inside, hot, event.type};
 }
 
@@ -53,12 +54,18 @@ bool Gui::RepeatButton(const Rect& rect, std::string_view label) {
     return state.hot && state.inside && context.Event().held;
 }
 
+bool Gui::RepeatButton(const Rect& rect, Texture2D* image) {
+    GuiContext& context = Context();
+    const Pressable state = Press(context, rect, {}, GuiDrawCommand::Kind::RepeatButton, image);
+    return state.hot && state.inside && context.Event().held;
+}
+
 void Gui::Label(const Rect& rect, std::string_view text) {
-    Context().Record({GuiDrawCommand::Kind::Label, rect, std::string(text), false, false});
+    Context().Record({GuiDrawCommand::Kind::Label, rect, std::string(text), false, false, nullptr});
 }
 
 void Gui::Box(const Rect& rect, std::string_view text) {
-    Context().Record({GuiDrawCommand::Kind::Box, rect, std::string(text), false, false});
+    Context().Record({GuiDrawCommand::Kind::Box, rect, std::string(text), false, false, nullptr});
 }
 
 const std::vector<GuiDrawCommand>& Gui::Drawn() {

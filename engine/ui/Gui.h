@@ -9,6 +9,8 @@
 
 namespace blush {
 
+class Texture2D;
+
 // Immediate-mode controls for Component::OnGUI, which the engine calls once per frame in its
 // GUI pass. Rects are in GUI coordinates: pixels, origin at the TOP left of the screen (y
 // grows downwards). A control reacts only to a press that began on it; each call also
@@ -22,6 +24,8 @@ public:
     // True in every frame, the press frame included, while the pointer that went down on it
     // is held inside the rect.
     static bool RepeatButton(const Rect& rect, std::string_view label);
+    // The same, showing `image` stretched over the rect (a blank button when it is none).
+    static bool RepeatButton(const Rect& rect, Texture2D* image);
     static void Label(const Rect& rect, std::string_view text);
     static void Box(const Rect& rect, std::string_view text);
 

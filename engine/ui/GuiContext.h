@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/math/Rect.h"
 #include "engine/ui/GuiEvent.h"
 
 namespace blush {
 
 class Engine;
+class Texture2D;
 
 // One thing that the immediate-mode GUI pass drew, for the window to draw the same. The rect
 // is in GUI coordinates (pixels, origin top left).
@@ -23,6 +25,8 @@ struct GuiDrawCommand {
     bool hover = false;
     // The control holds the pointer (pressed on it and not yet released).
     bool active = false;
+    // A picture drawn over the whole rect (an image button), or none.
+    Ref<Texture2D> image;
 };
 
 // The state of one engine's immediate-mode GUI: the frame's event, control ids (handed out in

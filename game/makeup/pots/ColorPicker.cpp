@@ -1,5 +1,6 @@
 #include "game/makeup/pots/ColorPicker.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -69,11 +70,15 @@ void ColorPicker::OnApplicationQuit() {
 void ColorPicker::OnGUI() {
     if (!m_pickColor) return;
     const Rect area{10.0f, 10.0f, static_cast<float>(ImageWidth), static_cast<float>(ImageHeight)};
-    // The GUI layer draws labels only; the button carries the picture's name.
-    if (!Gui::RepeatButton(area, colorPicker ? colorPicker->Name() : std::string())) return;
+    if (!Gui::RepeatButton(area, colorPicker.Get())) return;
     const Vector2 pointer = GuiEvent::Current().mousePosition;
     if (Texture2D* flipped = colorPickerFlipped.Get()) {
-        OnColorPicked(flipped->GetPixel(RoundHalfToEven(pointer.x), RoundHalfToEven(pointer.y)));
+        // The pointer's GUI position addresses the image as it is, not from the button's corner,
+        // so the button's right and bottom edges lie past the image: the read stays on its last
+        // texel there.
+        const int x = std::clamp(RoundHalfToEven(pointer.x), 0, std::max(flipped->Width() - 1, 0));
+        const int y = std::clamp(RoundHalfToEven(pointer.y), 0, std::max(flipped->Height() - 1, 0));
+        OnColorPicked(flipped->GetPixel(x, y));
     } else if (!_reportedNoImage) {
         _reportedNoImage = true;
         Engine::Current().Log().Error("ColorPicker on \"" + Name() + "\": colorPickerFlipped is not set; no colour is picked", this);

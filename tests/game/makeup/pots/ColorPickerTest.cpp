@@ -72,16 +72,22 @@ TEST_F(ColorPicking, WhileHeldItPicksTheTexelAtTheRoundedGuiPointerPosition) {
     bool drawn = false;
     for (const GuiDrawCommand& command : Gui::Drawn()) {
         drawn |= command.kind == GuiDrawCommand::Kind::RepeatButton && command.rect.x == 10.0f && command.rect.y == 10.0f &&
-                 command.rect.width == 256.0f && command.rect.height == 256.0f;
+                 command.rect.width == 256.0f && command.rect.height == 256.0f && command.image &&
+                 command.image->Name() == "Picker";  // the button shows the picture
     }
     EXPECT_TRUE(drawn);
 
     PointAtGui(120.0f, 200.0f);  // read where the pointer is, not relative to the button
     scene.engine->Step();
     EXPECT_EQ(picked.back(), (Color32{120, 200, 9, 255}));
+    // The button reaches 10 pixels past the image's right and bottom edges: the read stays on
+    // the image's last texel there.
+    PointAtGui(262.0f, 264.0f);
+    scene.engine->Step();
+    EXPECT_EQ(picked.back(), (Color32{255, 255, 9, 255}));
     PointAtGui(300.0f, 100.0f);  // off the button
     scene.engine->Step();
-    EXPECT_EQ(picked.size(), 3u);
+    EXPECT_EQ(picked.size(), 4u);
 }
 
 TEST(ColorPicker, InstanceMakesAPickerObjectWhenThereIsNoneAndQuittingForgetsIt) {
