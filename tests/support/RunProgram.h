@@ -16,10 +16,12 @@ extern char** environ;
 
 namespace blush::test {
 
-// Runs a program found on PATH (or named by its path) to its end, with standard output and error
-// going to `output` (appended). Its exit code; 127 when it could not be started, 128 + the
-// signal's number when a signal ended it.
-inline int RunProgram(const std::vector<std::string>& words, const std::filesystem::path& output) {
+// Runs a program found on PATH (or named by its path) to its end, with standard output going to
+// `output` and standard error to `errors`, or to `output` too when none is given (both appended).
+// Its exit code; 127 when it could not be started, 128 + the signal's number when a signal ended
+// it.
+inline int RunProgram(const std::vector<std::string>& words, const std::filesystem::path& output,
+                      const std::filesystem::path& errors = {}) {
     std::vector<char*> argv;
     for (const std::string& word : words)
         argv.push_back(const_cast<char*>(word.c_str()));
@@ -29,7 +31,11 @@ inline int RunProgram(const std::vector<std::string>& words, const std::filesyst
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
                                      O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    if (errors.empty())
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0644);
     pid_t pid = 0;
     const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

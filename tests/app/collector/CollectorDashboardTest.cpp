@@ -1,15 +1,6 @@
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -26,8 +17,7 @@
 #include "engine/render/Texture2D.h"
 #include "tests/app/collector/CollectorTestSupport.h"
 #include "tests/support/Recorder.h"
-
-extern char** environ;
+#include "tests/support/RunProgram.h"
 
 namespace blush::collector::test {
 namespace {
@@ -43,10 +33,7 @@ constexpr std::int64_t kMinuteMs = 60'000;
 constexpr std::int64_t kDayMs = 86'400'000;
 constexpr std::int64_t kWeekMs = 7 * kDayMs;
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using blush::test::ReadText;
 
 // ---- What the collector serves for its page
 
@@ -75,7 +62,7 @@ TEST(CollectorDashboard, ServesThePageFilesAsTheSourceTreeHoldsThem) {
         // Only the page carries the policy; its style and script are not documents.
         EXPECT_EQ(answer->get_header_value("Content-Security-Policy"),
                   file.path == "/" ? kPagePolicy : "");
-        const std::string source = ReadFile(folder / file.file);
+        const std::string source = ReadText(folder / file.file);
         ASSERT_FALSE(source.empty());
         EXPECT_TRUE(answer->body == source) << "the embedded copy differs from " << file.file;
     }
@@ -487,32 +474,10 @@ BrowserRun RunChromium(const std::string& url, const std::vector<std::string>& o
                                       "--virtual-time-budget=5000"};
     words.insert(words.end(), options.begin(), options.end());
     words.push_back(url);
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
     BrowserRun run;
-    if (spawned != 0) {
-        run.errors = "cannot start chromium: " + std::string(std::strerror(spawned));
-        return run;
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.output = ReadFile(output);
-    run.errors = ReadFile(errors);
+    run.exitCode = blush::test::RunProgram(words, output, errors);
+    run.output = ReadText(output);
+    run.errors = run.exitCode == 127 ? "cannot start chromium" : ReadText(errors);
     return run;
 }
 
@@ -670,7 +635,7 @@ TEST_F(CollectorDashboardPage, AScreenshotShowsTheBars) {
     const BrowserRun run =
         RunChromium(collector.Url(), {"--screenshot=" + shot.string(), "--window-size=1280,1600"});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    const std::string png = ReadFile(shot);
+    const std::string png = ReadText(shot);
     const std::vector<std::uint8_t> bytes(png.begin(), png.end());
     Engine reader(blush::test::QuietOptions());
     Texture2D image;
