@@ -1,5 +1,8 @@
 #include "game/flow/LevelUIController.h"
 
+#include <string>
+
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneBuilder.h"
@@ -16,6 +19,10 @@ namespace {
 
 int GameSceneCount() {
     Ref<SceneLoadSettingsSO> settings = GameSettings::SelectedSceneLoadSettings();
+    if (!settings) {
+        Engine::Current().Log().Error("LevelUIController: no scene lists in the game settings; no level is listed");
+        return 0;
+    }
     return static_cast<int>(settings->gameSceneList.size());
 }
 
@@ -36,8 +43,17 @@ void LevelUIController::Start() {
 
 void LevelUIController::OnLevelUIClicked(int buttonId) {
     if (isLoadingScene) return;
+    // The game manager comes with the first scene; a level-select scene opened on its own has
+    // none to load a level through.
+    Ref<GameManager> game = GameManager::Instance();
+    if (!game) {
+        Engine::Current().Log().Error("LevelUIController: no GameManager to load level " + std::to_string(buttonId) +
+                                          " (the level select was opened without the game's first scene)",
+                                      this);
+        return;
+    }
     PlayerPrefKeys::SetCurrentLevel(buttonId);
-    GameManager::Instance()->LoadCurrentLevelScene(false);
+    game->LoadCurrentLevelScene(false);
     isLoadingScene = true;
 }
 

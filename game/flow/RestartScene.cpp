@@ -13,7 +13,14 @@ void RestartScene::Awake() {
         Engine::Current().Log().Info("RestartScene: no button on " + Name());
         return;
     }
-    button->onClick.AddListener([] { GameManager::Instance()->LoadCurrentLevelScene(false); });
+    const Ref<RestartScene> self(this);
+    button->onClick.AddListener([self] {
+        if (Ref<GameManager> game = GameManager::Instance()) {
+            game->LoadCurrentLevelScene(false);
+        } else {
+            Engine::Current().Log().Error("RestartScene: no GameManager to load the level again", self.Get());
+        }
+    });
 }
 
 }  // namespace blush

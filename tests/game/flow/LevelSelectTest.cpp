@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/LevelUI.h"
 #include "game/flow/LevelUIController.h"
 #include "tests/game/support/LevelFixture.h"
@@ -82,6 +83,25 @@ TEST_F(LevelSelect, ClickingADoneLevelReplaysItAndLaterClicksAreIgnored) {
     project.engine->Find("/Canvas/Levels")->GetComponent<LevelUIController>()->OnLevelUIClicked(1);
     project.engine->Find("/Canvas/Levels")->GetComponent<LevelUIController>()->OnLevelUIClicked(2);
     EXPECT_EQ(project.Pref("CurrentLevel"), 1);
+    project.engine->RunFrames(5);
+    EXPECT_EQ(project.engine->LoadedScenes().back()->Name(), "GameScene1");
+}
+
+TEST_F(LevelSelect, AClickWithoutTheGameManagerIsLoggedAndLeavesTheSceneAsItIs) {
+    Open(false, 2);
+    for (GameManager* manager : project.engine->FindObjectsOfType<GameManager>())
+        project.engine->DestroyImmediate(manager->GetGameObject());
+    ASSERT_FALSE(GameManager::Instance());
+    LevelUIController& levels = *project.engine->Find("/Canvas/Levels")->GetComponent<LevelUIController>();
+    test::LogCapture log(*project.engine);
+    levels.OnLevelUIClicked(2);
+    project.engine->RunFrames(3);
+    EXPECT_EQ(project.engine->LoadedScenes().back()->Name(), "Select");
+    EXPECT_EQ(project.Pref("CurrentLevel"), 0);
+    EXPECT_TRUE(log.Contains(LogType::Error, "LevelUIController: no GameManager to load level 2"));
+    // The click was not taken as a load: it is tried again once the manager is there.
+    GameObject::Create("GameManager")->AddComponent<GameManager>();
+    levels.OnLevelUIClicked(1);
     project.engine->RunFrames(5);
     EXPECT_EQ(project.engine->LoadedScenes().back()->Name(), "GameScene1");
 }
