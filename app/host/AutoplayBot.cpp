@@ -9,6 +9,7 @@
 #include "app/host/AutoplayFinger.h"
 #include "app/host/AutoplayPalette.h"
 #include "app/host/AutoplayRegionShape.h"
+#include "app/host/AutoplayStore.h"
 #include "app/host/AutoplayStroke.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -271,13 +272,17 @@ bool AutoplayBot::Finish(AutoplayLevelResult& result, bool last) {
     _out << fmt::format("level {} {}, stored level {}\n", result.level, result.won ? "won" : "failed",
                         result.storedLevel)
          << std::flush;
-    if (last) return true;
+    // The store opens from the next level's start screen: the counter and the shop button leave
+    // the screen while a level is played.
+    const bool visit = result.won && _settings.store;
+    if (last && !visit) return true;
     Button* next = AutoplayLevel::PanelButton(*panel);
     if (!next) {
         _finger.Fail(fmt::format("level {}: the {} panel has no button", result.level, result.won ? "success" : "fail"));
         return false;
     }
-    return TapObject(next->gameObject(), result.won ? "the continue button" : "the retry button");
+    if (!TapObject(next->gameObject(), result.won ? "the continue button" : "the retry button")) return false;
+    return !visit || AutoplayStore(_engine, _finger, _out).Visit(result.level);
 }
 
 }  // namespace blush

@@ -27,6 +27,7 @@ struct AutoplaySettings {
     int levels = 1;           // levels to play, won or failed
     float skill = 1.0f;       // 0..1: 1 picks the best colours and covers each region fully
     std::uint32_t seed = 0;   // the bot's own draws (colour mistakes, where it misses)
+    bool store = false;       // after each won level, shop (see AutoplayStore)
 };
 
 // One region the bot confirmed: its type and the percentage the scan showed.

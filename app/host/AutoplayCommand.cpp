@@ -45,7 +45,11 @@ CommandLine AutoplayCommandLine(AutoplayOptions& options) {
                               fmt::format("game seconds the run may take (default: {} per level)", kAutoplaySecondsPerLevel)))
         .Add(VeskUrlOption(options.veskUrl))
         .Add(VerboseOption(options.verbose))
-        .Add(DebugOption(options.debug));
+        .Add(DebugOption(options.debug))
+        .Add(FlagOption("--store",
+                        "after each won level open the store, take the rewarded money and buy random\n"
+                        "unlocks while the balance pays for one (one line per step)",
+                        options.store));
     return line;
 }
 
@@ -99,7 +103,7 @@ AutoplayRun Play(const AutoplayOptions& options, std::ostream& out) {
     const double limit =
         options.maxSeconds > 0.0 ? options.maxSeconds : kAutoplaySecondsPerLevel * static_cast<double>(options.levels);
     AutoplayFinger finger(engine, limit);
-    AutoplayBot bot(engine, finger, {options.levels, options.skill, options.seed}, out);
+    AutoplayBot bot(engine, finger, {options.levels, options.skill, options.seed, options.store}, out);
     const bool played = bot.Play();
     run.levels = bot.Results();
     run.gameSeconds = engine.Clock().GameTime();

@@ -24,6 +24,7 @@ struct AutoplayOptions {
     bool echoLog = true;                  // echo the game's warnings and errors to standard error
     bool verbose = false;                 // echo its information lines too
     bool debug = false;                   // the game's debug controls are on (--debug)
+    bool store = false;                   // shop after each won level (--store)
     std::string veskUrl;                 // --vesk-url; empty: the SDK's own settings
     bool help = false;
 };

@@ -12,6 +12,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRecipe.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -39,6 +40,10 @@ void InstallRenderLoaders(Engine& engine) {
                              });
     // A field of any texture type names a 2D texture file.
     resources.RegisterAlias(typeid(Texture), typeid(Texture2D));
+    resources.RegisterLoader(typeid(RenderTexture),
+                             [&engine](std::string_view name) -> std::unique_ptr<Asset> {
+                                 return RenderTexture::Load(engine, name);
+                             });
     resources.RegisterLoader(typeid(Material),
                              [&engine](std::string_view name) -> std::unique_ptr<Asset> {
                                  return Material::Load(engine, name);

@@ -5,6 +5,8 @@
 #include "engine/core/Routine.h"
 #include "game/flow/InGameUI.h"
 #include "game/flow/LevelManager.h"
+#include "game/store/CurrencyUI.h"
+#include "game/store/StoreSystem.h"
 
 namespace blush {
 
@@ -12,6 +14,34 @@ Ref<InGameUI> UIManager::InGameUI() {
     if (!inGameUI) inGameUI = gameObject().GetComponentInChildren<::blush::InGameUI>(true);
     if (!inGameUI) Engine::Current().Log().Info("InGameUI missing !");
     return inGameUI;
+}
+
+namespace {
+
+// The first T on the UI root or below it, else (a canvas of its own) in the scene, inactive
+// ones included.
+template <class T>
+T* FindUiPart(GameObject& root) {
+    if (T* own = root.GetComponentInChildren<T>(true)) return own;
+    return Engine::Current().FindObjectOfType<T>(true);
+}
+
+}  // namespace
+
+Ref<CurrencyUI> UIManager::CurrencyUI() {
+    if (!currencyUI) currencyUI = FindUiPart<::blush::CurrencyUI>(gameObject());
+    if (!currencyUI) Engine::Current().Log().Info("CurrencyUI missing !");
+    return currencyUI;
+}
+
+Ref<StoreSystem> UIManager::StoreSystem() {
+    if (!storeSystem) storeSystem = FindUiPart<::blush::StoreSystem>(gameObject());
+    if (!storeSystem) {
+        Engine::Current().Log().Info("StoreSystem missing !");
+    } else {
+        storeSystem->Init();
+    }
+    return storeSystem;
 }
 
 void UIManager::SuccessGame() {

@@ -6,8 +6,10 @@
 
 namespace blush {
 
+class CurrencyUI;
 class InGameUI;
 class Routine;
+class StoreSystem;
 
 // The root of a level scene's UI: hands out its screens, lets exactly one outcome of the level
 // through, runs the success prompts in priority order and opens the success or fail panel.
@@ -16,6 +18,12 @@ public:
     // The in-game screen: the first one on this object or below it (inactive included), cached;
     // "InGameUI missing !" is logged when there is none.
     Ref<::blush::InGameUI> InGameUI();
+    // The money counter, found as InGameUI is (then among the scene's objects, for a counter on
+    // a canvas of its own); "CurrencyUI missing !" when there is none.
+    Ref<::blush::CurrencyUI> CurrencyUI();
+    // The store, found as CurrencyUI is; "StoreSystem missing !" when there is none. Every
+    // access runs StoreSystem::Init (which wires the store's tabs).
+    Ref<::blush::StoreSystem> StoreSystem();
 
     // The level was won: completes it, runs the prompts, then opens the success panel. Only the
     // first outcome of the scene counts.
@@ -31,6 +39,8 @@ private:
     Routine SuccessPrompts();
 
     Ref<::blush::InGameUI> inGameUI;
+    Ref<::blush::CurrencyUI> currencyUI;
+    Ref<::blush::StoreSystem> storeSystem;
     bool isContinueOrFailed = false;
 };
 
