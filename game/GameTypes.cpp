@@ -15,6 +15,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSettingsSO.h"
 #include "game/flow/HapticController.h"
+#include "game/flow/HudDock.h"
 #include "game/flow/InGameUI.h"
 #include "game/flow/InitializeCameras.h"
 #include "game/flow/LevelUI.h"
@@ -24,6 +25,7 @@
 #include "game/flow/StartCam.h"
 #include "game/flow/UIManager.h"
 #include "game/makeup/MakeupTypes.h"
+#include "game/store/StoreTypes.h"
 
 namespace blush {
 
@@ -37,6 +39,7 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.RegisterComponent<AnalyticsManager>("AnalyticsManager");
     types.RegisterComponent<UIManager>("UIManager");
     types.RegisterComponent<InGameUI>("InGameUI");
+    types.RegisterComponent<HudDock>("HudDock");
     types.RegisterComponent<FillBar>("FillBar");
     types.RegisterComponent<LevelUIController>("LevelUIController");
     types.RegisterComponent<LevelUI>("LevelUI");
@@ -52,6 +55,7 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.RegisterComponent<HapticController>("HapticController");
     types.RegisterComponent<ButtonController>("ButtonController");
     RegisterMakeupTypes(types);
+    RegisterStoreTypes(types);
 }
 
 }  // namespace blush

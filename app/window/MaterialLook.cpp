@@ -10,6 +10,8 @@ namespace blush {
 
 namespace {
 
+constexpr float kPaintPull = 0.015f;
+
 bool Contains(std::string_view text, std::string_view part) {
     const auto match = std::search(text.begin(), text.end(), part.begin(), part.end(),
                                    [](char a, char b) {
@@ -30,13 +32,18 @@ MaterialLook MaterialLook::Of(std::string_view shader, const Color& color) {
     look.additive = Contains(shader, "Additive");
     look.transparent = look.additive || flat || color.a < 1.0f ||
                        Contains(shader, "Transparent") || Contains(shader, "Fade");
+    look.striped = Contains(shader, "Hint");
+    if (Contains(shader, "Paint") && !look.transparent)
+        look.pullToViewer = kPaintPull;
     return look;
 }
 
 MaterialLook MaterialLook::Of(const Material& material) {
     MaterialLook look = Of(material.Shader(), material.color());
     const auto& colors = material.Colors();
-    if (auto emission = colors.find("_EmissionColor"); emission != colors.end())
+    // The game writes a paint's colour into its emission too; drawn, it would wash the colour out.
+    const bool paint = Contains(material.Shader(), "Paint");
+    if (auto emission = colors.find("_EmissionColor"); emission != colors.end() && !paint)
         look.emission = emission->second;
     const auto& textures = material.Textures();
     if (auto main = textures.find(Material::kMainTex); main != textures.end()) {

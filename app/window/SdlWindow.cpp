@@ -20,6 +20,7 @@ struct SdlWindow::State {
     SDL_GLContext context = nullptr;
     bool videoStarted = false;
     bool vsync = false;
+    int samples = 0;
     bool pointerPressed = false;
     std::set<std::string> heldKeys;
 };
@@ -149,6 +150,30 @@ std::string UnreachableDisplay() {
     return "cannot open a window: " + reason + " (is its server running?)";
 }
 
+// Opens the window and makes its GL context current with the attributes set; false, with the
+// reason in `error`, leaving neither open.
+bool OpenWindowAndContext(SdlWindow::State& state, const std::string& title, int width, int height, Uint32 flags,
+                          std::string& error) {
+    state.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!state.window) {
+        error = SdlError("cannot open a window");
+        return false;
+    }
+    state.context = SDL_GL_CreateContext(state.window);
+    if (!state.context)
+        error = SdlError("cannot make an OpenGL 3.3 core context");
+    else if (SDL_GL_MakeCurrent(state.window, state.context) != 0)
+        error = SdlError("cannot use the OpenGL context");
+    else
+        return true;
+    if (state.context)
+        SDL_GL_DeleteContext(state.context);
+    SDL_DestroyWindow(state.window);
+    state.context = nullptr;
+    state.window = nullptr;
+    return false;
+}
+
 }  // namespace
 
 bool SdlWindow::Init(const WindowSettings& settings, std::string& error) {
@@ -188,24 +213,22 @@ bool SdlWindow::Init(const WindowSettings& settings, std::string& error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
-    _state->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                      SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (!_state->window) {
-        error = SdlError("cannot open a window");
-        Shutdown();
-        return false;
+    // The samples asked for, then half as many down to 2, then a plain framebuffer: a display
+    // that cannot multisample as asked still opens.
+    for (int samples = settings.samples >= 2 ? settings.samples : 0;; samples = samples / 2 >= 2 ? samples / 2 : 0) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        if (OpenWindowAndContext(*_state, settings.title, width, height, flags, error))
+            break;
+        if (samples == 0) {
+            Shutdown();
+            return false;
+        }
     }
-    _state->context = SDL_GL_CreateContext(_state->window);
-    if (!_state->context) {
-        error = SdlError("cannot make an OpenGL 3.3 core context");
-        Shutdown();
-        return false;
-    }
-    if (SDL_GL_MakeCurrent(_state->window, _state->context) != 0) {
-        error = SdlError("cannot use the OpenGL context");
-        Shutdown();
-        return false;
-    }
+    int buffers = 0, samples = 0;
+    if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers) == 0 && buffers > 0 &&
+        SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples) == 0 && samples >= 2)
+        _state->samples = samples;
     _state->vsync = settings.vsync && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() != 0;
     if (!settings.vsync)
         SDL_GL_SetSwapInterval(0);
@@ -259,6 +282,10 @@ int SdlWindow::DrawableHeight() const {
 
 bool SdlWindow::VsyncActive() const {
     return _state->vsync;
+}
+
+int SdlWindow::Samples() const {
+    return _state->samples;
 }
 
 int SdlWindow::RefreshRate() const {

@@ -20,6 +20,9 @@ struct WindowSettings {
     // Wait for the display's refresh when presenting.
     bool vsync = true;
     bool resizable = true;
+    // Samples per pixel of the window's own framebuffer, for smooth edges; below 2: none. A
+    // display that cannot give as many gets fewer, or a plain framebuffer.
+    int samples = 4;
     std::string title = "Blush";
 };
 
@@ -61,6 +64,8 @@ public:
     int DrawableHeight() const;
     // Whether presenting waits for the display (the driver may refuse a swap interval).
     bool VsyncActive() const;
+    // Samples per pixel of the window's framebuffer; 0 when it is not multisampled.
+    int Samples() const;
     // The display's refresh rate in Hz (60 when it does not say).
     int RefreshRate() const;
     // Dots per inch of the window's display (96 when it does not say).

@@ -22,8 +22,12 @@ bool WindowHost::Open(const WindowSettings& settings, WindowMode mode, std::stri
     _mode = mode;
     _title = settings.title;
     WindowSettings window = settings;
-    if (mode == WindowMode::Scripted)
+    if (mode == WindowMode::Scripted) {
         window.vsync = false;
+        // The offscreen frame is the multisampled one; the window only shows it, and a copy
+        // into a multisampled framebuffer is not allowed.
+        window.samples = 0;
+    }
     if (!_window.Init(window, error))
         return false;
     if (!_renderer->Init(_engine.Log(), error)) {
@@ -32,7 +36,7 @@ bool WindowHost::Open(const WindowSettings& settings, WindowMode mode, std::stri
     }
     if (mode == WindowMode::Scripted) {
         _frame = std::make_unique<FrameTarget>();
-        if (!_frame->Create(settings.width, settings.height, error)) {
+        if (!_frame->Create(settings.width, settings.height, settings.samples, error)) {
             _frame.reset();
             _renderer->Shutdown();
             _window.Shutdown();
@@ -68,8 +72,10 @@ void WindowHost::DrawFrame() {
     if (_frame)
         target = RenderTarget{_frame->Framebuffer(), _frame->Width(), _frame->Height()};
     _renderer->Render(_engine, target);
-    if (_frame)
+    if (_frame) {
+        _frame->Resolve();
         _frame->PresentTo(_window.DrawableWidth(), _window.DrawableHeight());
+    }
     _window.Present();
     const auto presented = FrameTimer::Clock::now();
     _lastDrawSeconds = std::chrono::duration<double>(presented - started).count();
@@ -106,6 +112,12 @@ bool WindowHost::Frame() {
 void WindowHost::Run() {
     while (Frame()) {
     }
+}
+
+int WindowHost::Samples() const {
+    if (!_open)
+        return 0;
+    return _frame ? _frame->Samples() : _window.Samples();
 }
 
 std::vector<Color32> WindowHost::LastFrame(int& width, int& height) const {

@@ -61,6 +61,10 @@ public:
     // Scripted: writes the last frame as a PNG file; false, with the reason in `error`.
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error) const;
 
+    // Samples per pixel of the frame drawn: the offscreen frame's (Scripted) or the window's
+    // (Play); 0 when it is not multisampled.
+    int Samples() const;
+
     // What the renderer did in the last frame.
     const RenderStats& Stats() const;
     const FrameTimer& Timer() const { return _timer; }

@@ -35,11 +35,16 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform int uUseUv2;
+uniform vec4 uEye;
+uniform float uPull;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
+    // Moved along the line of sight: the same pixels, only nearer the eye.
+    if (uPull > 0.0 && uEye.w > 0.5)
+        world.xyz += (uEye.xyz - world.xyz) * uPull;
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = uUseUv2 == 1 ? aUv2 : aUv;
@@ -60,10 +65,20 @@ uniform vec3 uToLight;
 uniform vec4 uViewer;
 uniform vec3 uAmbient;
 uniform vec3 uLightColor;
+uniform int uStriped;
+uniform float uStripePeriod;
 out vec4 oColor;
 void main() {
     vec4 base = texture(uMainTex, vUv) * uColor;
     vec3 rgb = base.rgb;
+    if (uStriped == 1) {
+        // Diagonal bands on screen: the colour over 40% of each period, a pale tint of it over
+        // the rest, with edges a pixel soft.
+        float phase = fract((gl_FragCoord.x + gl_FragCoord.y) / uStripePeriod);
+        float soft = 1.0 / uStripePeriod;
+        float band = smoothstep(0.0, soft, phase) * (1.0 - smoothstep(0.4 - soft, 0.4, phase));
+        rgb = mix(mix(base.rgb, vec3(1.0), 0.7), base.rgb, band);
+    }
     float length2 = dot(vNormal, vNormal);
     if (uLit == 1 && length2 > 1e-8) {
         vec3 n = vNormal * inversesqrt(length2);
@@ -130,6 +145,10 @@ bool WorldPass::Init(Logger& log, std::string& error) {
     _uniforms.viewer = _program.Uniform("uViewer");
     _uniforms.ambient = _program.Uniform("uAmbient");
     _uniforms.lightColor = _program.Uniform("uLightColor");
+    _uniforms.striped = _program.Uniform("uStriped");
+    _uniforms.eye = _program.Uniform("uEye");
+    _uniforms.pull = _program.Uniform("uPull");
+    _uniforms.stripePeriod = _program.Uniform("uStripePeriod");
     return true;
 }
 
@@ -296,9 +315,12 @@ void WorldPass::UseMeshProgram(const CameraView& view) {
         glUniform4f(_uniforms.viewer, -view.forward.x, -view.forward.y, -view.forward.z, 0.0f);
     else
         glUniform4f(_uniforms.viewer, view.eye.x, view.eye.y, view.eye.z, 1.0f);
+    glUniform4f(_uniforms.eye, view.eye.x, view.eye.y, view.eye.z, view.orthographic ? 0.0f : 1.0f);
     glUniform3fv(_uniforms.ambient, 1, kAmbient);
     glUniform3fv(_uniforms.lightColor, 1, kLightColor);
     glUniform1i(_uniforms.mainTex, 0);
+    // A hint's stripes keep their size on screen: about 40 periods over the view's height.
+    glUniform1f(_uniforms.stripePeriod, std::max(8.0f, static_cast<float>(view.height) / 40.0f));
 }
 
 void WorldPass::DrawMesh(const Item& item, RenderStats& stats) {
@@ -317,6 +339,8 @@ void WorldPass::DrawMesh(const Item& item, RenderStats& stats) {
     glUniform1i(_uniforms.lit, look.lit ? 1 : 0);
     glUniform1i(_uniforms.blended, look.transparent ? 1 : 0);
     glUniform1i(_uniforms.useUv2, item.useUv2 ? 1 : 0);
+    glUniform1i(_uniforms.striped, look.striped ? 1 : 0);
+    glUniform1f(_uniforms.pull, look.pullToViewer);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, look.missingTexture ? _textures.Magenta()
                                                      : _textures.Bind(look.mainTexture, stats));

@@ -95,6 +95,10 @@ private:
         int viewer = -1;
         int ambient = -1;
         int lightColor = -1;
+        int striped = -1;
+        int stripePeriod = -1;
+        int eye = -1;
+        int pull = -1;
     } _uniforms;
 
     // Gathered by Collect for the frame being drawn.

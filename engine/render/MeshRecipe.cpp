@@ -72,11 +72,46 @@ void Place(Mesh& mesh, const Vector3& position, const Vector3& eulerDegrees, con
     }
 }
 
+// Presses `dent` into the mesh; the normals of the moved vertices are taken again from the
+// triangles around them.
+void Press(Mesh& mesh, const MeshDent& dent) {
+    const auto inverse = [](float radius) { return radius > 0.0f ? 1.0f / radius : 0.0f; };
+    const Vector3 inverseRadii{inverse(dent.radii.x), inverse(dent.radii.y), inverse(dent.radii.z)};
+    if (dent.depth == 0.0f || inverseRadii == Vector3::Zero) return;
+    std::vector<bool> moved(mesh.vertices.size(), false);
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const float q = Vector3::Scale(mesh.vertices[i] - dent.center, inverseRadii).SqrMagnitude();
+        if (q >= 1.0f || i >= mesh.normals.size()) continue;
+        const float share = (1.0f - q) * (1.0f - q);
+        mesh.vertices[i] -= mesh.normals[i] * (dent.depth * share);
+        moved[i] = true;
+    }
+    std::vector<Vector3> normals(mesh.vertices.size(), Vector3::Zero);
+    const std::vector<std::uint32_t> triangles = mesh.AllTriangles();
+    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        const std::uint32_t a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
+        if (!moved[a] && !moved[b] && !moved[c]) continue;
+        const Vector3 face = Vector3::Cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
+        normals[a] += face;
+        normals[b] += face;
+        normals[c] += face;
+    }
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        if (moved[i] && normals[i].SqrMagnitude() > 0.0f) mesh.normals[i] = normals[i].Normalized();
+    }
+}
+
 bool IsIdentity(const Vector3& position, const Vector3& rotation, const Vector3& scale) {
     return position == Vector3::Zero && rotation == Vector3::Zero && scale == Vector3::One;
 }
 
 }  // namespace
+
+void MeshDent::Reflect(Fields& fields) {
+    fields.Field("center", center);
+    fields.Field("radii", radii);
+    fields.Field("depth", depth);
+}
 
 void MeshRecipe::Reflect(Fields& fields) {
     fields.Field("shape", shape);
@@ -99,6 +134,7 @@ void MeshRecipe::Reflect(Fields& fields) {
     fields.Field("position", position);
     fields.Field("rotation", rotation);
     fields.Field("scale", scale);
+    fields.Field("dents", dents);
     fields.Field("subMesh", subMesh);
     fields.Field("uvRect", uvRect);
 }
@@ -155,6 +191,7 @@ std::unique_ptr<Mesh> MeshRecipe::Build(Engine& engine, const std::string& file,
         for (Vector2& uv : built->uv) uv = Vector2{uvRect.x + uv.x * uvRect.width, uvRect.y + uv.y * uvRect.height};
     }
     if (!IsIdentity(position, rotation, scale)) Place(*built, position, rotation, scale);
+    for (const MeshDent& dent : dents) Press(*built, dent);
     if (built->TriangleCount() == 0) {
         engine.Log().Error(file + ": the recipe" + (shape.empty() ? "" : " of shape \"" + shape + "\"") +
                            " built no triangles; a unit cube stands in");

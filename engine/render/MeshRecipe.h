@@ -14,6 +14,18 @@ class Engine;
 class Fields;
 class Mesh;
 
+// A smooth hollow pressed into a surface (an eye socket): the vertices within the ellipsoid of
+// `radii` (axis aligned) around `center` move inward along their normals by up to `depth`, all
+// of it at the centre and (1 - q)^2 of it where q is the point's squared distance from the
+// centre in radii, so the hollow meets the surface smoothly at its edge.
+struct MeshDent {
+    Vector3 center;
+    Vector3 radii{0.01f, 0.01f, 0.01f};
+    float depth = 0.0f;
+
+    void Reflect(Fields& fields);
+};
+
 // A procedural mesh described as data, "meshes/<Name>.json": one MeshBuilder shape, other
 // meshes placed as parts, or both. Every recipe is built in its own space: its shape first, then
 // its parts (each built the same way), then its uv mapped into `uvRect`, then the whole placed
@@ -25,6 +37,7 @@ class Mesh;
 //  "size": [0.07, 0.035, 0], "columns": 28, "rows": 14, "surfaceOffset": 0.0015,
 //  "uvRect": [0, 0, 0.5, 0.25]}
 // {"parts": [{"mesh": "Head", "position": [0, 1.83, 0]}, {"shape": "box", "subMesh": 1}]}
+// {"shape": "sphere", "radius": 0.1, "dents": [{"center": [0, 0, 0.1], "radii": [0.02, 0.02, 0.02], "depth": 0.005}]}
 class MeshRecipe {
 public:
     // "sphere" (radius), "ellipsoid" (radii), "capsule" (radius, height), "box" (size),
@@ -55,6 +68,9 @@ public:
     Vector3 position;
     Vector3 rotation;
     Vector3 scale{1.0f, 1.0f, 1.0f};
+    // Pressed in last, after the placement, in the space the recipe is placed into; the normals
+    // of the moved vertices follow the new surface.
+    std::vector<MeshDent> dents;
     // As a part: the sub-mesh that its sub-mesh 0 joins (its sub-mesh k joins subMesh + k).
     int subMesh = 0;
     // The rect of texture space (x, y, width, height) that the first uv set is mapped into.

@@ -28,16 +28,21 @@ void CameraBrain::UpdateBrain(float deltaTime) {
         _blending = false;
         return;
     }
+    VirtualCameraRegistry::Current().KeepOuts(_keepOuts);
     if (live != _active.Get()) {
-        const bool blend = _following && _defaultBlendTime > 0.0f;
+        const bool own = live->BlendInTime() >= 0.0f;
+        const float duration = own ? live->BlendInTime() : _defaultBlendTime;
+        bool blend = _following && duration > 0.0f;
         _active = live;
-        _blending = blend;
         if (blend) {
             _blendFrom = Shown();
+            _route = _keepOuts.Route(_blendFrom.position, live->Pose().position);
+            blend = _route.kind != CameraRoute::Kind::Cut;
             _blendElapsed = 0.0;
-            _blendDuration = _defaultBlendTime;
-            _blendEase = _defaultBlendEase;
+            _blendDuration = duration;
+            _blendEase = own ? live->BlendInEase() : _defaultBlendEase;
         }
+        _blending = blend;
     } else if (_blending) {
         _blendElapsed += static_cast<double>(deltaTime);
         if (_blendElapsed >= static_cast<double>(_blendDuration) - kEndTolerance)
@@ -45,16 +50,16 @@ void CameraBrain::UpdateBrain(float deltaTime) {
     }
     _following = true;
     const CameraPose& target = live->Pose();
-    if (!_blending) {
-        Show(target);
-        return;
+    CameraPose pose = target;
+    if (_blending) {
+        const float t =
+            Easing::Evaluate(_blendEase, static_cast<float>(_blendElapsed / _blendDuration));
+        pose.position = _route.At(t, target.position);
+        pose.rotation = Quaternion::SlerpUnclamped(_blendFrom.rotation, target.rotation, t);
+        pose.fieldOfView = Mathf::LerpUnclamped(_blendFrom.fieldOfView, target.fieldOfView, t);
     }
-    const float t =
-        Easing::Evaluate(_blendEase, static_cast<float>(_blendElapsed / _blendDuration));
-    CameraPose pose;
-    pose.position = Vector3::LerpUnclamped(_blendFrom.position, target.position, t);
-    pose.rotation = Quaternion::SlerpUnclamped(_blendFrom.rotation, target.rotation, t);
-    pose.fieldOfView = Mathf::LerpUnclamped(_blendFrom.fieldOfView, target.fieldOfView, t);
+    // A volume that moved onto the camera, or a camera moved into one, is seen from just outside.
+    pose.position = _keepOuts.PushOut(pose.position);
     Show(pose);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/tween/Ease.h"
 #include "engine/vcam/CameraPose.h"
+#include "engine/vcam/KeepOutSpace.h"
 
 namespace blush {
 
@@ -15,13 +16,20 @@ class VirtualCamera;
 //
 // The active virtual camera is the live one activated most recently. When it changes from one
 // camera to another, the brain blends from the pose it showed last to the new camera's moving
-// pose over defaultBlendTime seconds of game time, eased by defaultBlendEase (position and
-// field of view interpolated, rotation along the shorter arc), then follows the camera
+// pose over defaultBlendTime seconds of game time, eased by defaultBlendEase (the new camera's
+// own blendInTime and blendInEase when it sets a time), position and field of view
+// interpolated, rotation along the shorter arc, then follows the camera
 // exactly. A blend starts in the step that sees the change (showing the old pose) and ends in
 // the step in which its time is up, on the new pose exactly. A blend time of 0 cuts. The first
 // camera the brain shows, and one that follows a moment without any live camera, is a cut; a
 // change during a blend blends again from the pose shown. With no live camera the brain leaves
 // its transform alone.
+//
+// The brain keeps its camera out of the live CameraKeepOut volumes: a blend whose straight path
+// from the pose shown to the new camera's pose (as it is when the blend starts) would enter
+// one goes round along a curve instead (KeepOutSpace::Route), or cuts when no curve clears;
+// and in every step a position inside a volume (one that moved onto the camera, or a camera
+// moved into one) is shown at the nearest point outside instead.
 class CameraBrain final : public Component {
 public:
     // The live virtual camera activated most recently (the one shown or blended to from the
@@ -29,6 +37,8 @@ public:
     VirtualCamera* ActiveVirtualCamera() const;
     // True from the step that starts a blend until the step before the one that ends it.
     bool IsBlending() const { return _blending; }
+    // The way the latest blend takes (straight, round the keep-out volumes, or a cut).
+    const CameraRoute& BlendRoute() const { return _route; }
     // Seconds; 0 or less cuts.
     float DefaultBlendTime() const { return _defaultBlendTime; }
     void SetDefaultBlendTime(float seconds) { _defaultBlendTime = seconds; }
@@ -59,6 +69,8 @@ private:
     double _blendElapsed = 0.0;
     float _blendDuration = 0.0f;
     Ease _blendEase = Ease::Linear;
+    CameraRoute _route;
+    KeepOutSpace _keepOuts;  // refilled every step
 };
 
 }  // namespace blush

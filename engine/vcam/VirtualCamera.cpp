@@ -88,6 +88,8 @@ void VirtualCamera::Reflect(Fields& fields) {
     fields.Field("fieldOfView", degrees);
     if (fields.Reading() && degrees != _fieldOfView)
         SetFieldOfView(degrees);
+    fields.Field("blendInTime", _blendInTime);
+    fields.Field("blendInEase", _blendInEase);
 }
 
 }  // namespace blush

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/Ease.h"
 #include "engine/vcam/CameraPose.h"
 
 namespace blush {
@@ -35,6 +36,13 @@ public:
     float FieldOfView() const { return _fieldOfView; }
     void SetFieldOfView(float degrees);
 
+    // How a CameraBrain blends to this camera: seconds (0 cuts) and ease; a negative time
+    // (the default) takes the brain's own blend.
+    float BlendInTime() const { return _blendInTime; }
+    void SetBlendInTime(float seconds) { _blendInTime = seconds; }
+    Ease BlendInEase() const { return _blendInEase; }
+    void SetBlendInEase(Ease ease) { _blendInEase = ease; }
+
     // The stages on this object (enabled or not); nullptr when it has none.
     FollowStage* GetFollowStage() const;
     NoiseStage* GetNoiseStage() const;
@@ -49,13 +57,16 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // "follow", "lookAt" (transforms by path), "fieldOfView" (degrees).
+    // "follow", "lookAt" (transforms by path), "fieldOfView" (degrees), "blendInTime"
+    // (seconds), "blendInEase" (an Ease by name).
     void Reflect(Fields& fields) override;
 
 private:
     Ref<Transform> _follow;
     Ref<Transform> _lookAt;
     float _fieldOfView = 60.0f;
+    float _blendInTime = -1.0f;
+    Ease _blendInEase = Ease::InOutQuad;
     mutable Ref<FollowStage> _followStage;
     mutable Ref<NoiseStage> _noiseStage;
     CameraPose _pose;

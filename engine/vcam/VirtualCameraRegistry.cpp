@@ -4,6 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/vcam/CameraBrain.h"
+#include "engine/vcam/CameraKeepOut.h"
+#include "engine/vcam/KeepOutSpace.h"
 #include "engine/vcam/VirtualCamera.h"
 
 namespace blush {
@@ -53,6 +55,23 @@ void VirtualCameraRegistry::AddBrain(CameraBrain& brain) {
 
 void VirtualCameraRegistry::RemoveBrain(CameraBrain& brain) {
     Remove(_brains, brain);
+}
+
+void VirtualCameraRegistry::AddKeepOut(CameraKeepOut& volume) {
+    Remove(_keepOuts, volume);
+    _keepOuts.emplace_back(&volume);
+}
+
+void VirtualCameraRegistry::RemoveKeepOut(CameraKeepOut& volume) {
+    Remove(_keepOuts, volume);
+}
+
+void VirtualCameraRegistry::KeepOuts(KeepOutSpace& space) const {
+    std::vector<KeepOutCapsule>& volumes = space.Volumes();
+    volumes.clear();
+    for (const Ref<CameraKeepOut>& entry : _keepOuts) {
+        if (const CameraKeepOut* volume = entry.Get()) volumes.push_back(volume->WorldVolume());
+    }
 }
 
 void VirtualCameraRegistry::Update(Engine& engine, float deltaTime) {

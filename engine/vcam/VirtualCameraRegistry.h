@@ -8,10 +8,12 @@
 namespace blush {
 
 class CameraBrain;
+class CameraKeepOut;
 class Engine;
+class KeepOutSpace;
 class VirtualCamera;
 
-// The live virtual cameras and camera brains of one engine (Engine::Statics), kept up to date
+// The live virtual cameras, camera brains and keep-out volumes of one engine (Engine::Statics), kept up to date
 // by their OnEnable and OnDisable, and the camera step that updates them once per frame in
 // FramePhase::Cameras: first every live virtual camera, then every live brain. Nothing is
 // searched or allocated per frame.
@@ -35,6 +37,11 @@ public:
     void AddBrain(CameraBrain& brain);
     void RemoveBrain(CameraBrain& brain);
 
+    void AddKeepOut(CameraKeepOut& volume);
+    void RemoveKeepOut(CameraKeepOut& volume);
+    // Fills `space` with the live keep-out volumes as they are now (reusing its storage).
+    void KeepOuts(KeepOutSpace& space) const;
+
     // The camera step: updates every live camera, then every live brain, by `deltaTime` game
     // seconds. Each update runs under the engine's guard.
     void Update(Engine& engine, float deltaTime);
@@ -42,6 +49,7 @@ public:
 private:
     std::vector<Ref<VirtualCamera>> _live;
     std::vector<Ref<CameraBrain>> _brains;
+    std::vector<Ref<CameraKeepOut>> _keepOuts;
     Subscription _step;
 };
 

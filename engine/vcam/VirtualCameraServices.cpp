@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/vcam/CameraBrain.h"
+#include "engine/vcam/CameraKeepOut.h"
 #include "engine/vcam/FollowStage.h"
 #include "engine/vcam/NoiseStage.h"
 #include "engine/vcam/VirtualCamera.h"
@@ -16,6 +17,7 @@ void InstallVirtualCameraServices(Engine& engine) {
     types.RegisterComponent<FollowStage>("FollowStage");
     types.RegisterComponent<NoiseStage>("NoiseStage");
     types.RegisterComponent<CameraBrain>("CameraBrain");
+    types.RegisterComponent<CameraKeepOut>("CameraKeepOut");
     engine.Statics<VirtualCameraRegistry>().Install(engine);
 }
 

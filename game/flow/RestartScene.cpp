@@ -13,14 +13,15 @@ void RestartScene::Awake() {
         Engine::Current().Log().Info("RestartScene: no button on " + Name());
         return;
     }
-    const Ref<RestartScene> self(this);
-    button->onClick.AddListener([self] {
-        if (Ref<GameManager> game = GameManager::Instance()) {
-            game->LoadCurrentLevelScene(false);
-        } else {
-            Engine::Current().Log().Error("RestartScene: no GameManager to load the level again", self.Get());
-        }
+    button->onClick.AddListener([self = Ref<RestartScene>(this)] {
+        if (self) self->Restart();
     });
+}
+
+void RestartScene::Restart() {
+    if (_restarting) return;
+    _restarting = true;
+    GameManager::Instance()->LoadCurrentLevelScene(false);
 }
 
 }  // namespace blush

@@ -18,7 +18,10 @@
 #include "game/makeup/hints/WarningManager.h"
 #include "game/makeup/outcome/DebugLevelPanel.h"
 #include "game/makeup/outcome/EndGamePanel.h"
+#include "game/makeup/outcome/FacePortrait.h"
 #include "game/makeup/outcome/FailManager.h"
+#include "game/makeup/outcome/OutcomeResults.h"
+#include "game/makeup/outcome/ScanResults.h"
 #include "game/makeup/outcome/SelfDestroy.h"
 #include "game/makeup/outcome/StageEndController.h"
 #include "game/makeup/outcome/SuccessManager.h"
@@ -28,6 +31,7 @@
 #include "game/makeup/painting/InstantiateColor.h"
 #include "game/makeup/painting/PainterController.h"
 #include "game/makeup/painting/RefreshTextures.h"
+#include "game/makeup/painting/RegionFollower.h"
 #include "game/makeup/painting/TextureColor.h"
 #include "game/makeup/painting/UndoButton.h"
 #include "game/makeup/pots/ColorContainer.h"
@@ -59,6 +63,7 @@ void RegisterMakeupTypes(TypeRegistry& types) {
     // Painting the face regions.
     types.RegisterComponent<CharPositionManager>("CharPositionManager");
     types.RegisterComponent<InstantiateColor>("InstantiateColor");
+    types.RegisterComponent<RegionFollower>("RegionFollower");
     types.RegisterComponent<PainterController>("PainterController");
     types.RegisterComponent<UndoButton>("UndoButton");
     types.RegisterComponent<TextureColor>("TextureColor");
@@ -82,6 +87,9 @@ void RegisterMakeupTypes(TypeRegistry& types) {
     // The level's outcome.
     types.RegisterComponent<DebugLevelPanel>("DebugLevelPanel");
     types.RegisterComponent<SuccessManager>("SuccessManager");
+    types.RegisterComponent<ScanResults>("ScanResults");
+    types.RegisterComponent<OutcomeResults>("OutcomeResults");
+    types.RegisterComponent<FacePortrait>("FacePortrait");
     types.RegisterComponent<FailManager>("FailManager");
     types.RegisterComponent<StageEndController>("StageEndController");
     types.RegisterComponent<UIController>("UIController");

@@ -9,6 +9,7 @@
 #include "engine/paint/PaintableTexture.h"
 #include "engine/paint/SphereBrush.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/vcam/KeepOutTweens.h"
 #include "framework/util/Helper.h"
 #include "game/flow/EventManager.h"
 #include "game/flow/StartCam.h"
@@ -39,6 +40,11 @@ Transform* CharPositionManager::DefaultPos() const {
 
 void CharPositionManager::SetDefaultPos(Transform* station) {
     _defaultPos = station;
+}
+
+const PaintableObject* CharPositionManager::CurrentRegion() const {
+    if (_current < 0 || static_cast<std::size_t>(_current) >= _paintableObjects.size()) return nullptr;
+    return &_paintableObjects[static_cast<std::size_t>(_current)];
 }
 
 float CharPositionManager::BrushRadius(CharPosition type) {
@@ -99,7 +105,9 @@ void CharPositionManager::Move(Transform* station) {
     }
     Transform& cam = *_cam;
     cam.SetParent(station, true);
-    DOLocalMove(cam, Vector3::Zero, kMoveDuration);
+    // Backing off the region it leaves and arriving along the station's line of sight, never
+    // through the customer's keep-out volumes.
+    DOLocalMoveAround(cam, Vector3::Zero, kMoveDuration, station->Forward(), -cam.Forward());
     DOLocalRotate(cam, Vector3::Zero, kMoveDuration, RotateMode::Shortest);
 }
 
@@ -111,6 +119,7 @@ void CharPositionManager::EnterRegion(CharPosition position) {
                                       this);
         return;
     }
+    _current = pos;
     Move(pos);
     Helper::Log(pos - 1);
     if (pos - 1 >= 0) {

@@ -25,6 +25,12 @@ public:
     // Moves the make-up camera to `station`.
     void Move(Transform* station);
 
+    // The index of the region being painted: 0 until a region is entered, then the last one
+    // entered.
+    int Current() const { return _current; }
+    // That region; nullptr when the level has none.
+    const PaintableObject* CurrentRegion() const;
+
     // The brush radius on entering a region of this type.
     static float BrushRadius(CharPosition type);
 
@@ -38,6 +44,7 @@ private:
     std::vector<PaintableObject> _paintableObjects;
     Ref<Transform> _defaultPos;
     Ref<Transform> _cam;
+    int _current = 0;
 };
 
 }  // namespace blush

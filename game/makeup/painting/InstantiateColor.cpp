@@ -1,5 +1,7 @@
 #include "game/makeup/painting/InstantiateColor.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -14,6 +16,8 @@
 #include "engine/tween/TransformTweens.h"
 #include "framework/util/BetterWaitForSeconds.h"
 #include "game/flow/EventManager.h"
+#include "engine/render/MeshFilter.h"
+#include "game/makeup/painting/CharPositionManager.h"
 #include "game/makeup/pots/ColorManager.h"
 #include "game/makeup/pots/DetectColorManager.h"
 #include "game/makeup/pots/Splash.h"
@@ -96,7 +100,9 @@ void InstantiateColor::PaintOneBlob() {
         }
         return;
     }
+    // A finger on paint mixes, even where a new blob would not lie on the region.
     Mix(ray);
+    if (!OnCurrentRegion(*camera, hit.point, *splashTemplate)) return;
 
     Transform* holder = _model ? &_model->transform() : nullptr;
     GameObject* blob = Instantiate(*splashTemplate, hit.point, Quaternion::Identity, holder);
@@ -127,6 +133,38 @@ void InstantiateColor::Mix(const Ray& ray) {
     colors.SetColor(other->Color);
     _colorLerp = 0.0f;
     _colorLock = false;
+}
+
+bool InstantiateColor::OnCurrentRegion(const Camera& camera, const Vector3& point, const GameObject& splashTemplate) {
+    if (!_keepToRegion) return true;
+    Ref<CharPositionManager> regions = CharPositionManager::Instance();
+    const PaintableObject* region = regions ? regions->CurrentRegion() : nullptr;
+    // The blob as it will be drawn: lifted along its parent's up axis, across which its disc lies
+    // (its local Euler angles are (90, r, 0)).
+    const Vector3 lift{0.0f, _zOffset + kZOffsetStep, 0.0f};
+    const Transform* holder = _model ? &_model->transform() : nullptr;
+    const Vector3 centre = holder ? point + holder->TransformVector(lift) : point + lift;
+    const Vector3 across = holder ? holder->TransformDirection(Vector3::Up) : Vector3::Up;
+    const RegionCover::Answer answer = region ? _regionCover.Covers(*region, camera, centre, across, BlobRadius(splashTemplate))
+                                              : RegionCover::Answer::Unknown;
+    if (answer != RegionCover::Answer::Unknown) return answer == RegionCover::Answer::Inside;
+    if (!_reportedUnknownRegion) {
+        _reportedUnknownRegion = true;
+        Engine::Current().Log().Error("InstantiateColor on \"" + Name() +
+                                          "\": the current region has no mask or paint mesh to keep blobs to; they are made wherever the face is touched",
+                                      this);
+    }
+    return true;
+}
+
+float InstantiateColor::BlobRadius(const GameObject& splashTemplate) const {
+    const MeshFilter* filter = splashTemplate.GetComponent<MeshFilter>();
+    const Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
+    if (!mesh) return 0.0f;
+    const Vector3 extents = mesh->GetBounds().extents;
+    Vector3 scale = splashTemplate.transform().LocalScale();
+    if (_model) scale = Vector3::Scale(scale, _model->transform().LossyScale());
+    return std::max(std::fabs(extents.x * scale.x), std::fabs(extents.y * scale.y));
 }
 
 void InstantiateColor::OnColorPicked() {
@@ -166,6 +204,7 @@ void InstantiateColor::Reflect(Fields& fields) {
     fields.Field("_blendMask", _blendMask);
     fields.Field("_collider", _collider);
     fields.Field("_inputLock", _inputLock);
+    fields.Field("_keepToRegion", _keepToRegion);
 }
 
 }  // namespace blush

@@ -9,9 +9,11 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Vector3.h"
 #include "framework/Singleton.h"
+#include "game/makeup/painting/RegionCover.h"
 
 namespace blush {
 
+class Camera;
 class GameObject;
 class MeshCollider;
 class Splash;
@@ -23,7 +25,10 @@ struct Ray;
 // the finger lifts. A routine that ran dry stays in its handle, so painting resumes only after a
 // new press. Painting over a blob of another colour family mixes once per pick. Blobs are
 // children of the model holder (the child "ModelHolder"), which waits 23 units behind and comes
-// forward on StartMakeUp.
+// forward on StartMakeUp. With `_keepToRegion` set, a blob is made only where, lifted as it will
+// be, it lies wholly on the current region's mask as the camera sees it (RegionCover); a step
+// whose blob would not makes none and uses no paint, like a step that misses the face, though
+// a finger on another family's blob still mixes.
 class InstantiateColor final : public Singleton<InstantiateColor> {
 public:
     static constexpr int kColorAmount = 30;
@@ -47,6 +52,9 @@ public:
 
     // While true no paint routine starts and a running one ends at its next step.
     bool InputLock() const { return _inputLock; }
+    // Whether blobs are kept to the current region's mask.
+    bool KeepToRegion() const { return _keepToRegion; }
+    void SetKeepToRegion(bool keep) { _keepToRegion = keep; }
     void SetInputLock(bool locked) { _inputLock = locked; }
     // The blend factor from a blob's template colour towards the current colour.
     float ColorLerp() const { return _colorLerp; }
@@ -64,7 +72,7 @@ public:
     void Start() override;
     void Update() override;
     // "_paintMask", "_blendMask" (layer bits), "_collider" (the face's mesh collider),
-    // "_inputLock".
+    // "_inputLock", "_keepToRegion".
     void Reflect(Fields& fields) override;
 
 private:
@@ -73,6 +81,11 @@ private:
     // Mixes the current colour with a blob of another family under the ray, once per pick.
     void Mix(const Ray& ray);
     void OnColorPicked();
+    // Whether a blob of the template at `point` may be made: always without `_keepToRegion`,
+    // otherwise when it lies on the current region's mask (or the region cannot tell).
+    bool OnCurrentRegion(const Camera& camera, const Vector3& point, const GameObject& splashTemplate);
+    // The radius of the template's disc as a blob under the model holder.
+    float BlobRadius(const GameObject& splashTemplate) const;
     void MoveModel(const Vector3& localPosition);
     // The layer of that name; logged once (and Default used) when the project has none.
     int Layer(const char* name);
@@ -85,10 +98,13 @@ private:
     bool _colorLock = false;
     float _colorLerp = 0.0f;
     bool _inputLock = false;
+    bool _keepToRegion = false;
+    RegionCover _regionCover;
     int _colorAmount = 0;
     Ref<GameObject> _model;
     bool _reportedNoTemplate = false;
     bool _reportedNoLayer = false;
+    bool _reportedUnknownRegion = false;
 };
 
 }  // namespace blush

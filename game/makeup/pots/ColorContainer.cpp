@@ -30,6 +30,7 @@ GameObject* ColorContainer::HiddenSplash() const {
 }
 
 void ColorContainer::Awake() {
+    _restScale = transform().LocalScale();
     if (!_splash) {
         Engine::Current().Log().Error("ColorContainer on \"" + Name() + "\": no splash template is set; a tap keeps the pot's colour",
                                       this);
@@ -48,7 +49,7 @@ void ColorContainer::MouseDown() {
 
     Transform& pot = transform();
     TweenManager::Current().Kill(pot, false);
-    pot.SetLocalScale(Vector3::One);
+    pot.SetLocalScale(_restScale);
     DOShakeScale(pot, kShakeDuration, kShakeStrength, kShakeVibrato, kShakeRandomness, true);
     HapticManager::Haptic(HapticType::LightImpact);
 }

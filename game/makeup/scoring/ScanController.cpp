@@ -1,16 +1,24 @@
 #include "game/makeup/scoring/ScanController.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Text.h"
 #include "framework/util/BetterWaitForSeconds.h"
 #include "game/flow/EventManager.h"
+#include "game/flow/HudDock.h"
+#include "game/flow/ScreenFootprint.h"
+#include "game/makeup/painting/CharPositionManager.h"
+#include "game/makeup/pots/ColorContainer.h"
 #include "game/makeup/scoring/AccuracyText.h"
 #include "game/makeup/scoring/ConfirmColor.h"
 
@@ -36,6 +44,7 @@ void ScanController::Start() {
 
 void ScanController::Scan() {
     if (_model) _model->SetActive(true);
+    PlaceDisplay();
     if (_textObject) {
         Transform& display = _textObject->transform();
         display.SetLocalScale(Vector3::Zero);
@@ -70,6 +79,28 @@ void ScanController::Scan() {
     } else {
         StartCoroutine(WaitThenEnd());
     }
+}
+
+void ScanController::PlaceDisplay() {
+    AccuracyText* display = _textObject ? _textObject->GetComponent<AccuracyText>() : nullptr;
+    const Camera* camera = Camera::Main();
+    const Ref<ConfirmColor> confirm = ConfirmColor::Instance();
+    const Ref<CharPositionManager> regions = CharPositionManager::Instance();
+    if (!display || !camera || !confirm || !regions) return;
+    // The confirm has already moved on to the next region.
+    const int scanned = confirm->Cur() - 1;
+    const std::vector<PaintableObject>& list = regions->PaintableObjects();
+    if (scanned < 0 || scanned >= static_cast<int>(list.size())) return;
+    const Renderer* renderer = list[static_cast<std::size_t>(scanned)].Renderer.Get();
+    const std::optional<Rect> region = renderer ? ScreenFootprint(renderer->gameObject(), *camera) : std::nullopt;
+    if (!region) return;
+
+    std::vector<Rect> keepOut;
+    if (const HudDock* hud = Engine::Current().FindObjectOfType<HudDock>()) keepOut = hud->ItemRects();
+    for (const ColorContainer* pot : Engine::Current().FindObjectsOfType<ColorContainer>()) {
+        if (const std::optional<Rect> footprint = ScreenFootprint(pot->gameObject(), *camera)) keepOut.push_back(*footprint);
+    }
+    display->PlaceBeside(*region, keepOut);
 }
 
 void ScanController::ShowCount() {

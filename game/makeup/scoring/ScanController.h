@@ -15,6 +15,10 @@ class Text;
 // counts from 0 to ConfirmColor's AverageAccuracy over 2 s, both texts coloured by the gradient
 // at count / 100. When the sweep completes the bar goes back and hides, the display hides and
 // EndScan is raised.
+//
+// The display pops up beside the scanned region, never on it (AccuracyText::PlaceBeside with
+// the region's footprint through the main camera), clear of the HUD (HudDock's items) and of
+// the colour pots where the screen allows.
 class ScanController final : public Component {
 public:
     static constexpr float kPopDuration = 0.5f;
@@ -35,6 +39,7 @@ public:
 
 private:
     void Scan();
+    void PlaceDisplay();
     void ShowCount();
     Routine ScanEnd();
     Routine WaitThenEnd();

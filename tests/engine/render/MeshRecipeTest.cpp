@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -81,6 +82,45 @@ TEST_F(MeshRecipes, AMirroringScaleStillWindsEveryFaceOutwards) {
         // Normals of the stretched sphere still point away from its centre.
         ASSERT_GT(Vector3::Dot(mirrored.normals[i], mirrored.vertices[i] - Vector3{0.0f, 5.0f, 0.0f}), 0.0f);
     }
+}
+
+TEST_F(MeshRecipes, ADentPressesASmoothHollowIntoThePlacedSurfaceOnly) {
+    // A ball of radius 1 placed at (0, 5, 0), with a hollow 0.1 deep at its front (-z) and
+    // 0.4 across, given in the space the ball is placed into.
+    assets.Write("meshes/Plain.json", R"({"shape": "sphere", "radius": 1, "segments": 64, "rings": 48, "position": [0, 5, 0]})");
+    assets.Write("meshes/Dented.json", R"({"shape": "sphere", "radius": 1, "segments": 64, "rings": 48, "position": [0, 5, 0],
+        "dents": [{"center": [0, 5, -1], "radii": [0.4, 0.4, 0.4], "depth": 0.1}]})");
+    const Mesh& plain = *Load("Plain");
+    const Mesh& dented = *Load("Dented");
+    ASSERT_EQ(dented.vertices.size(), plain.vertices.size());
+    float deepest = 0.0f;
+    for (std::size_t i = 0; i < dented.vertices.size(); ++i) {
+        const Vector3 from = plain.vertices[i] - Vector3{0.0f, 5.0f, 0.0f};
+        const float radius = (dented.vertices[i] - Vector3{0.0f, 5.0f, 0.0f}).Magnitude();
+        deepest = std::max(deepest, 1.0f - radius);
+        if ((plain.vertices[i] - Vector3{0.0f, 5.0f, -1.0f}).Magnitude() >= 0.4f) {
+            // Outside the hollow nothing moves.
+            ExpectNear(dented.vertices[i], plain.vertices[i]);
+            ExpectNear(dented.normals[i], plain.normals[i]);
+            continue;
+        }
+        // Inside it the surface sinks along the normal, less towards the edge.
+        EXPECT_LE(radius, 1.0f + 1e-5f);
+        EXPECT_GT(Vector3::Dot(dented.normals[i], from), 0.0f) << "the normal still points out";
+    }
+    EXPECT_NEAR(deepest, 0.1f, 0.005f);
+    // The hollow's wall faces in towards its middle: normals there lean towards the -z axis.
+    int leaning = 0, walls = 0;
+    for (std::size_t i = 0; i < dented.vertices.size(); ++i) {
+        const Vector3 at = dented.vertices[i] - Vector3{0.0f, 5.0f, 0.0f};
+        const float across = Vector3{at.x, at.y, 0.0f}.Magnitude();
+        if (at.z > 0.0f || across < 0.12f || across > 0.25f) continue;
+        ++walls;
+        leaning += Vector3::Dot(dented.normals[i], Vector3{at.x, at.y, 0.0f}) < 0.0f ? 1 : 0;
+    }
+    EXPECT_GT(walls, 0);
+    EXPECT_EQ(leaning, walls);
+    EXPECT_EQ(Errors(), 0);
 }
 
 TEST_F(MeshRecipes, ADecalLiesOnItsTargetRecipeWithItsUvInTheRect) {

@@ -152,6 +152,48 @@ TEST_F(CameraBrains, ABlendTimeOfZeroCuts) {
     EXPECT_FLOAT_EQ(MainFieldOfView(), 50.0f);
 }
 
+// A brain of 1 s, linear, blending to a camera at x = 10 that may set its own blend in.
+struct BlendInCase {
+    const char* name;
+    float blendInTime;
+    Ease blendInEase;
+    int framesToEnd;  // steps after the one that sees the change
+    float atQuarter;  // x shown 0.25 s in
+};
+
+class CameraBlendIns : public CameraBrains, public ::testing::WithParamInterface<BlendInCase> {};
+
+TEST_P(CameraBlendIns, ACameraThatSetsItsOwnBlendInIsBlendedToThatWay) {
+    const BlendInCase& c = GetParam();
+    CameraBrain* brain = test::MakeMainCamera(1.0f, Ease::Linear);
+    test::MakeVirtualCamera("A", {0, 0, 0});
+    VirtualCamera* b = test::MakeVirtualCamera("B", {10, 0, 0}, {}, 60.0f, false);
+    b->SetBlendInTime(c.blendInTime);
+    b->SetBlendInEase(c.blendInEase);
+    engine.Step();
+    b->gameObject().SetActive(true);
+    engine.Step();
+    if (c.framesToEnd == 0) {
+        EXPECT_FALSE(brain->IsBlending());
+        ExpectNear(Main().Position(), {10, 0, 0});
+        return;
+    }
+    engine.RunFrames(15);
+    EXPECT_NEAR(Main().Position().x, c.atQuarter, 1e-3f);
+    engine.RunFrames(c.framesToEnd - 16);
+    EXPECT_TRUE(brain->IsBlending());
+    engine.Step();
+    EXPECT_FALSE(brain->IsBlending());
+    ExpectNear(Main().Position(), {10, 0, 0});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CameraBlendIns,
+    ::testing::Values(BlendInCase{"TheBrainsOwn", -1.0f, Ease::OutCubic, 60, 2.5f},
+                      BlendInCase{"HalfASecondOutQuad", 0.5f, Ease::OutQuad, 30, 7.5f},
+                      BlendInCase{"ACut", 0.0f, Ease::Linear, 0, 10.0f}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 TEST_F(CameraBrains, ABlendTracksAMovingCameraAndAChangeMidwayBlendsFromWhatIsShown) {
     CameraBrain* brain = test::MakeMainCamera(1.0f, Ease::Linear);
     VirtualCamera* a = test::MakeVirtualCamera("A", {0, 0, 0});

@@ -93,7 +93,27 @@ TEST_P(ColorTargets, NoPotEqualsATargetAndTheNearestPotOrPairScoresEighty) {
     }
 }
 
-TEST_P(ColorTargets, ARegionCoveredInTheBestPaintMeasuresEightyOrMore) {
+// The texels of a region whose first `share` of measured (opaque) texels, in texture order (from
+// the bottom row up, as one side of the region), are those of `painted` and the rest those of
+// `unpainted`.
+std::vector<Color32> PartlyPainted(const std::vector<Color32>& unpainted, const std::vector<Color32>& painted,
+                                   double share) {
+    const auto measured = static_cast<std::size_t>(
+        std::count_if(unpainted.begin(), unpainted.end(), [](const Color32& texel) { return texel.a != 0; }));
+    const auto wanted = static_cast<std::size_t>(static_cast<double>(measured) * share);
+    std::vector<Color32> texels = unpainted;
+    std::size_t taken = 0;
+    for (std::size_t i = 0; i < texels.size() && taken < wanted; ++i) {
+        if (unpainted[i].a == 0) continue;
+        texels[i] = painted[i];
+        ++taken;
+    }
+    return texels;
+}
+
+// Painting decides the outcome: untouched, a region fails its scan; half covered in the best
+// paint, it scores well below a fully covered one, which passes with 80 or more.
+TEST_P(ColorTargets, OnlyARegionPaintedAllOverInTheBestPaintPassesItsScan) {
     const std::vector<Paint> paints = PaintsOf(level.engine());
     level.SitDown();
     EventManager& hub = *EventManager::Instance();
@@ -104,10 +124,11 @@ TEST_P(ColorTargets, ARegionCoveredInTheBestPaintMeasuresEightyOrMore) {
             hub.InvokeChangeCharPosition(static_cast<CharPosition>(index));
             level.Frames(1);
         }
-        // Untouched, the region shows its natural colour, which scores below a skilled player.
         PrintChange& measure = *PrintChange::Instance();
         measure.ChangeCheck();
-        EXPECT_LT(ConfirmColor::Accuracy(measure.Color(), region.Color), 80.0f);
+        const std::vector<Color32> unpainted = measure.TexColors();
+        const float untouched = ConfirmColor::Accuracy(measure.Color(), region.Color);
+        EXPECT_LT(untouched, ConfirmColor::kPassingAccuracy);
 
         // The brush takes the colour last put on the face.
         const Paint best = Best(paints, region.Color, true);
@@ -128,7 +149,11 @@ TEST_P(ColorTargets, ARegionCoveredInTheBestPaintMeasuresEightyOrMore) {
         for (const Vector3& stamp : stamps) brush.Paint(stamp);
 
         measure.ChangeCheck();
-        EXPECT_GE(ConfirmColor::Accuracy(measure.Color(), region.Color), 80.0f) << best.name << " " << stamps.size();
+        const float full = ConfirmColor::Accuracy(measure.Color(), region.Color);
+        EXPECT_GE(full, 80.0f) << best.name << " " << stamps.size();
+        const std::vector<Color32> half = PartlyPainted(unpainted, measure.TexColors(), 0.5);
+        const float halfway = ConfirmColor::Accuracy(PrintChange::AverageColor(half), region.Color);
+        EXPECT_LE(halfway, full - 25.0f) << best.name;
     }
 }
 

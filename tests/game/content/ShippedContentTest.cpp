@@ -14,7 +14,13 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/tween/TweenAnimation.h"
+#include "engine/ui/Button.h"
+#include "game/flow/EndgameCamPivot.h"
+#include "game/flow/EventManager.h"
 #include "game/flow/GameSettings.h"
+#include "game/flow/RestartScene.h"
+#include "game/makeup/outcome/WorldTimer.h"
 #include "game/flow/SceneLoadSettingsSO.h"
 #include "game/makeup/painting/CharPositionManager.h"
 #include "game/makeup/customer/NPCController.h"
@@ -42,6 +48,30 @@ TEST(ShippedContent, TheSceneListsPlayTheTutorialsOnceThenCycleTheGameScenes) {
         EXPECT_NE(std::find(build.begin(), build.end(), scene), build.end()) << scene;
         EXPECT_EQ(scene.find("GameScene") != std::string::npos,
                   std::find(test::kGameScenes.begin(), test::kGameScenes.end(), scene) != test::kGameScenes.end());
+    }
+}
+
+TEST(ShippedContent, EveryLevelPlacesItsWorldTimerEndCameraPivotAndRestartButton) {
+    for (const std::string& scene : test::LevelScenes()) {
+        SCOPED_TRACE(scene);
+        ShippedLevel level(scene);
+        const auto timers = level.engine().FindObjectsOfType<WorldTimer>();
+        ASSERT_EQ(timers.size(), 1u);
+        EXPECT_EQ(level.engine().FindObjectsOfType<EndgameCamPivot>().size(), 1u);
+        const auto restarts = level.engine().FindObjectsOfType<RestartScene>(true);
+        ASSERT_EQ(restarts.size(), 1u);
+        EXPECT_TRUE(restarts[0]->GetComponent<Button>());
+
+        // The timer's animation waits for a failed level, then plays.
+        TweenAnimation* spin = timers[0]->GetComponent<TweenAnimation>();
+        ASSERT_TRUE(spin);
+        const Quaternion before = timers[0]->transform().LocalRotation();
+        level.Seconds(1.0);
+        EXPECT_EQ(timers[0]->transform().LocalRotation(), before);
+        EventManager::Instance()->InvokeFailGame();
+        level.Seconds(0.5);
+        EXPECT_NE(timers[0]->transform().LocalRotation(), before);
+        EXPECT_TRUE(level.Problems().empty()) << level.Problems().front();
     }
 }
 

@@ -112,5 +112,20 @@ TEST_F(InGameFlow, ContinueAndRetryLoadTheLevelOnceHoweverOftenTapped) {
     EXPECT_EQ(project.engine->LoadedScenes().back()->Name(), "GameScene2");
 }
 
+TEST(RestartScene, AClickReloadsTheCurrentLevelOnceHoweverOftenClicked) {
+    test::LevelProject project(R"({"name": "Hud", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+      {"name": "Restart", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}, {"type": "RestartScene"}]}]})");
+    project.engine->Settings().SetInt("CurrentLevel", 2);
+    project.EnterLevel("GameScene1");
+    int loads = 0;
+    auto subscription = project.engine->Scenes().AddSceneLoadedListener([&](Scene&, LoadSceneMode) { ++loads; });
+    Button& restart = *project.engine->Find("/Hud/Restart")->GetComponent<Button>();
+    for (int i = 0; i < 3; ++i) restart.onClick.Invoke();
+    project.engine->RunFrames(6);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(project.engine->LoadedScenes().back()->Name(), "GameScene2");  // level 2's scene
+    EXPECT_EQ(project.Pref("CurrentLevel"), 2);
+}
+
 }  // namespace
 }  // namespace blush

@@ -57,6 +57,7 @@ TEST(CharPositionManager, EntersTheRegionsInOrderMovingTheCameraFromStationToSta
     station.Hub().InvokeStartMakeUp();
     station.Frames(kMoveFrames);
     ExpectCameraAt(station, "/Stations/S0");
+    EXPECT_EQ(CharPositionManager::Instance()->Current(), 0);
 
     PaintRegion(station, 0);
     PaintRegion(station, 1);
@@ -70,6 +71,7 @@ TEST(CharPositionManager, EntersTheRegionsInOrderMovingTheCameraFromStationToSta
     EXPECT_EQ(station.Brush("Edge").Paint(RegionCentre(0)), 0);  // and takes no more
     station.Frames(kMoveFrames);
     ExpectCameraAt(station, "/Stations/S1");
+    EXPECT_EQ(CharPositionManager::Instance()->CurrentRegion(), &CharPositionManager::Instance()->PaintableObjects()[1]);
 
     station.Hub().InvokeChangeCharPosition(static_cast<CharPosition>(2));
     EXPECT_EQ(station.InfoLines("1"), 1);

@@ -10,6 +10,7 @@
 #include "game/makeup/pots/DetectColorManager.h"
 #include "game/makeup/pots/Splash.h"
 #include "tests/game/makeup/support/PaintingStation.h"
+#include "tests/game/makeup/support/SmallScene.h"
 
 namespace blush {
 namespace {
@@ -88,6 +89,30 @@ TEST(ColorContainer, TwoTapsRaiseTwoPicksAndTheShakeNeverGrowsThePot) {
     EXPECT_FALSE(TweenManager::Current().IsTweening(pot));
     EXPECT_EQ(pot.LocalScale(), Vector3::One);  // the second shake started from 1, not mid-shake
     EXPECT_EQ(station.InfoLines("Click"), 2);
+}
+
+TEST(ColorContainer, APotMadeSmallerThanOneShakesAroundItsOwnSizeAndSettlesBackToIt) {
+    test::station::SmallScene scene(R"(
+      {"name": "Hub", "components": [{"type": "EventManager"}]},
+      {"name": "Templates", "active": false, "children": [
+        {"name": "Blob", "components": [{"type": "MeshFilter", "fields": {"mesh": "Sphere"}}, {"type": "MeshRenderer"},
+          {"type": "Splash", "fields": {"MatchColor": "Blue"}}]}]},
+      {"name": "Pot", "scale": [0.85, 0.85, 0.85], "components": [{"type": "ColorContainer", "fields": {"_splash": "/Templates/Blob"}}]})");
+    scene.Load();
+    ColorContainer& pot = scene.Get<ColorContainer>("/Pot");
+    const Vector3 own{0.85f, 0.85f, 0.85f};
+    EXPECT_EQ(pot.RestScale(), own);
+    pot.MouseDown();
+    scene.engine->RunFrames(8);
+    pot.MouseDown();  // again, mid-shake
+    float largest = 0.0f;
+    for (int frame = 0; frame < 40; ++frame) {
+        scene.engine->RunFrames(1);
+        largest = std::max(largest, pot.transform().LocalScale().x);
+    }
+    EXPECT_GT(largest, own.x);
+    EXPECT_LE(largest, own.x + ColorContainer::kShakeStrength + 1e-4f);
+    EXPECT_EQ(pot.transform().LocalScale(), own);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Renderer.h"
+#include "engine/ui/Image.h"
 #include "game/makeup/pots/DetectColorManager.h"
 #include "tests/game/makeup/support/SmallScene.h"
 
@@ -22,6 +23,24 @@ TEST(ColorDetecter, TheSwatchShowsTheDetectedColourEveryFrame) {
         scene.engine->Step();
         EXPECT_TRUE(swatch.material()->color().ExactlyEquals(color));
     }
+    EXPECT_EQ(scene.log->Count(LogType::Error) + scene.log->Count(LogType::Exception), 0);
+}
+
+TEST(ColorDetecter, AUiSwatchTakesTheDetectedColourAlphaIncluded) {
+    SmallScene scene(R"(
+      {"name": "Hub", "components": [{"type": "EventManager"}]},
+      {"name": "Detector", "components": [{"type": "DetectColorManager"}]},
+      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+        {"name": "Swatch", "components": [{"type": "RectTransform"}, {"type": "Image"},
+          {"type": "ColorDetecter", "fields": {"_graphic": "."}}]}]})");
+    scene.Load();
+    Image& swatch = scene.Get<Image>("/Canvas/Swatch");
+    // Nothing picked yet: the detected colour is transparent, so the swatch is empty.
+    EXPECT_EQ(swatch.color.a, 0.0f);
+    const Color picked{0.85f, 0.12f, 0.25f, 1.0f};
+    DetectColorManager::Instance()->SetDetectedColor(picked);
+    scene.engine->Step();
+    EXPECT_TRUE(swatch.color.ExactlyEquals(picked));
     EXPECT_EQ(scene.log->Count(LogType::Error) + scene.log->Count(LogType::Exception), 0);
 }
 
