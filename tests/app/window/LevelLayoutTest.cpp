@@ -28,6 +28,7 @@
 #include "game/makeup/painting/CharPositionManager.h"
 #include "game/makeup/pots/ColorContainer.h"
 #include "game/makeup/scoring/ConfirmColor.h"
+#include "tests/app/window/WindowTestSupport.h"
 #include "tests/app/window/XvfbDisplay.h"
 
 namespace blush {
@@ -216,16 +217,12 @@ public:
         Engine engine(options);
         RegisterAllTypes(engine.Types());
         WindowHost host(engine);
-        WindowSettings settings;
-        settings.width = _width;
-        settings.height = _height;
-        settings.fitToDesktop = false;
+        WindowSettings settings = test::TestWindowSettings(_width, _height);
         std::string error;
-        if (!host.Open(settings, WindowMode::Scripted, error)) {
+        if (!test::OpenTestWindow(host, settings, WindowMode::Scripted, error)) {
             ADD_FAILURE() << error;
             return false;
         }
-        test::XvfbDisplay::KeepLibrariesLoaded();
         if (!LoadStartScene(engine, _scene, error)) {
             ADD_FAILURE() << error;
             return false;

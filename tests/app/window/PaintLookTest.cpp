@@ -42,13 +42,9 @@ protected:
         camera->SetFieldOfView(40.0f);
         camera->SetClipPlanes(0.01f, 10.0f);
         camera->SetBackgroundColor(Color::Black);
-        WindowSettings settings;
-        settings.width = test::kFrameWidth;
-        settings.height = test::kFrameHeight;
-        settings.fitToDesktop = false;
+        WindowSettings settings = test::TestWindowSettings();
         std::string error;
-        ASSERT_TRUE(host.Open(settings, WindowMode::Scripted, error)) << error;
-        test::XvfbDisplay::KeepLibrariesLoaded();
+        ASSERT_TRUE(test::OpenTestWindow(host, settings, WindowMode::Scripted, error)) << error;
     }
 
     template <class T>

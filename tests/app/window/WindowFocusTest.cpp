@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "tests/app/window/WindowTestSupport.h"
 #include "tests/app/window/XvfbDisplay.h"
 #include "tests/support/Recorder.h"
 
@@ -44,13 +45,9 @@ TEST(WindowFocus, WindowFocusChangesReachComponentsAndEscapeQuitsAfterAFocusLoss
     std::vector<std::string> log;
     GameObject::Create("Listener")->AddComponent<FocusLog>(log);
     WindowHost host(engine);
-    WindowSettings settings;
-    settings.width = 200;
-    settings.height = 300;
-    settings.fitToDesktop = false;
+    WindowSettings settings = test::TestWindowSettings(200, 300);
     std::string error;
-    ASSERT_TRUE(host.Open(settings, WindowMode::Play, error)) << error;
-    test::XvfbDisplay::KeepLibrariesLoaded();
+    ASSERT_TRUE(test::OpenTestWindow(host, settings, WindowMode::Play, error)) << error;
     EXPECT_EQ(engine.ScreenInfo().Width(), 200);
     EXPECT_EQ(engine.ScreenInfo().Height(), 300);
     SDL_Window* window = SDL_GL_GetCurrentWindow();

@@ -50,14 +50,10 @@ TEST_P(WindowMultisample, EdgesBetweenTwoFlatColoursAreSmoothOnlyWhenMultisample
     card->AddComponent<MeshRenderer>()->SetSharedMaterial(flat.get());
 
     WindowHost host{engine};
-    WindowSettings settings;
-    settings.width = test::kFrameWidth;
-    settings.height = test::kFrameHeight;
-    settings.fitToDesktop = false;
+    WindowSettings settings = test::TestWindowSettings();
     settings.samples = GetParam().samples;
     std::string error;
-    ASSERT_TRUE(host.Open(settings, WindowMode::Scripted, error)) << error;
-    test::XvfbDisplay::KeepLibrariesLoaded();
+    ASSERT_TRUE(test::OpenTestWindow(host, settings, WindowMode::Scripted, error)) << error;
     engine.Step();
     const Frame frame = test::ReadFrame(host);
     ASSERT_EQ(frame.width, test::kFrameWidth);
@@ -90,8 +86,7 @@ TEST(WindowMultisamplePlayed, ThePlayedWindowIsMultisampledWithWhatTheDisplayGiv
     WindowSettings settings;
     settings.fitToDesktop = false;
     std::string error;
-    ASSERT_TRUE(host.Open(settings, WindowMode::Play, error)) << error;
-    test::XvfbDisplay::KeepLibrariesLoaded();
+    ASSERT_TRUE(test::OpenTestWindow(host, settings, WindowMode::Play, error)) << error;
     EXPECT_GE(host.Samples(), 2);
     host.Close();
     settings.samples = 64;

@@ -22,13 +22,9 @@ protected:
     void SetUp() override {
         if (!display.Started())
             GTEST_SKIP() << "no virtual display for the window: " << display.Problem();
-        WindowSettings settings;
-        settings.width = test::kFrameWidth;
-        settings.height = test::kFrameHeight;
-        settings.fitToDesktop = false;
+        WindowSettings settings = test::TestWindowSettings();
         std::string error;
-        ASSERT_TRUE(host.Open(settings, WindowMode::Scripted, error)) << error;
-        test::XvfbDisplay::KeepLibrariesLoaded();
+        ASSERT_TRUE(test::OpenTestWindow(host, settings, WindowMode::Scripted, error)) << error;
     }
 
     test::XvfbDisplay display;

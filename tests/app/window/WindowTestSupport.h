@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/app/window/XvfbDisplay.h"
 #include "tests/support/Recorder.h"
 
 namespace blush::test {
@@ -31,6 +32,23 @@ inline constexpr int kFrameHeight = 640;
 inline constexpr Rect kImageRect{20.0f, 20.0f, 80.0f, 60.0f};
 inline constexpr Rect kTextRect{20.0f, 540.0f, 320.0f, 70.0f};
 inline const Color kImageColor{0.0f, 0.0f, 1.0f, 1.0f};
+
+// Settings of a test window of exactly `width` x `height` pixels, whatever the desktop's size.
+inline WindowSettings TestWindowSettings(int width = kFrameWidth, int height = kFrameHeight) {
+    WindowSettings settings;
+    settings.width = width;
+    settings.height = height;
+    settings.fitToDesktop = false;
+    return settings;
+}
+
+// Opens `host`'s window (on the test display) and keeps the GL driver's libraries loaded for the
+// leak check at exit; false with the reason in `error`.
+inline bool OpenTestWindow(WindowHost& host, const WindowSettings& settings, WindowMode mode, std::string& error) {
+    if (!host.Open(settings, mode, error)) return false;
+    XvfbDisplay::KeepLibrariesLoaded();
+    return true;
+}
 
 // A camera 3 units in front of a lit sphere (radius 0.5) with a red material, over black,
 // and an overlay canvas with a blue image and a white text. The assets it makes live as long
