@@ -38,6 +38,7 @@
 #include "game/makeup/pots/ColorDetecter.h"
 #include "game/makeup/pots/ColorManager.h"
 #include "game/makeup/pots/ColorPicker.h"
+#include "game/makeup/pots/PaletteFit.h"
 #include "game/makeup/pots/ColorReference.h"
 #include "game/makeup/pots/DetectColor.h"
 #include "game/makeup/pots/DetectColorManager.h"
@@ -60,6 +61,7 @@ void RegisterMakeupTypes(TypeRegistry& types) {
     types.RegisterComponent<DetectColor>("DetectColor");
     types.RegisterComponent<DetectColorManager>("DetectColorManager");
     types.RegisterComponent<ColorDetecter>("ColorDetecter");
+    types.RegisterComponent<PaletteFit>("PaletteFit");
     // Painting the face regions.
     types.RegisterComponent<CharPositionManager>("CharPositionManager");
     types.RegisterComponent<InstantiateColor>("InstantiateColor");
