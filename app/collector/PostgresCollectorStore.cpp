@@ -54,10 +54,16 @@ constexpr const char* kSchema =
     "CREATE INDEX IF NOT EXISTS requests_by_body ON requests (endpoint, body_hash);"
     "CREATE INDEX IF NOT EXISTS requests_by_app ON requests (app_id);";
 
-constexpr const char* kColumns =
-    "id, endpoint, app_id, headers, body, answer, received_ms, last_received_ms, resends, user_id, "
-    "session_id, type, level, level_try_count, level_duration, duration, fps, log_string, "
-    "custom_data, revenue, currency";
+// The queries of stored rows, read by ReadRows in this column order.
+#define BLUSH_REQUEST_COLUMNS                                                                   \
+    "id, endpoint, app_id, headers, body, answer, received_ms, last_received_ms, resends, "    \
+    "user_id, session_id, type, level, level_try_count, level_duration, duration, fps, "        \
+    "log_string, custom_data, revenue, currency"
+constexpr const char* kSelectRequests = "SELECT " BLUSH_REQUEST_COLUMNS
+                                        " FROM requests WHERE $1 = '' OR app_id = $1 ORDER BY id";
+constexpr const char* kSelectNewest = "SELECT " BLUSH_REQUEST_COLUMNS
+                                      " FROM requests WHERE $1 = '' OR app_id = $1 ORDER BY id DESC LIMIT $2";
+#undef BLUSH_REQUEST_COLUMNS
 
 struct ResultDeleter {
     void operator()(PGresult* result) const { PQclear(result); }
@@ -298,7 +304,7 @@ auto Optional(const PGresult* result, int row, int column, Read read)
     return read(result, row, column);
 }
 
-// The rows of a query of kColumns.
+// The rows of kSelectRequests or kSelectNewest.
 std::vector<StoredRequest> ReadRows(const PGresult* result) {
     std::vector<StoredRequest> rows;
     const int count = PQntuples(result);
@@ -435,11 +441,9 @@ std::optional<CollectorStore::Added> PostgresCollectorStore::Add(const Collected
 std::optional<std::vector<StoredRequest>> PostgresCollectorStore::Requests(
     std::string_view app, std::string& error) const {
     std::lock_guard lock(_mutex);
-    const std::string sql = std::string("SELECT ") + kColumns +
-                            " FROM requests WHERE $1 = '' OR app_id = $1 ORDER BY id";
     return WithConnection(
         [&](Connection& db, std::string& reason) -> std::optional<std::vector<StoredRequest>> {
-            Result rows = db.Run(sql.c_str(), {Text(app)}, reason);
+            Result rows = db.Run(kSelectRequests, {Text(app)}, reason);
             if (!rows)
                 return std::nullopt;
             return ReadRows(rows.get());
@@ -450,14 +454,11 @@ std::optional<std::vector<StoredRequest>> PostgresCollectorStore::Requests(
 std::optional<std::vector<StoredRequest>> PostgresCollectorStore::Newest(
     std::string_view app, std::size_t count, std::string& error) const {
     std::lock_guard lock(_mutex);
-    const std::string sql = std::string("SELECT ") + kColumns +
-                            " FROM requests WHERE $1 = '' OR app_id = $1 ORDER BY id DESC "
-                            "LIMIT $2";
     const auto limit = static_cast<std::int64_t>(
         std::min<std::size_t>(count, static_cast<std::size_t>(INT64_MAX)));
     return WithConnection(
         [&](Connection& db, std::string& reason) -> std::optional<std::vector<StoredRequest>> {
-            Result rows = db.Run(sql.c_str(), {Text(app), Whole(limit)}, reason);
+            Result rows = db.Run(kSelectNewest, {Text(app), Whole(limit)}, reason);
             if (!rows)
                 return std::nullopt;
             return ReadRows(rows.get());

@@ -19,7 +19,12 @@ void PaletteFit::Start() {
 
 void PaletteFit::LateUpdate() {
     const Camera* camera = Camera::Main();
-    if (!camera || _pots.empty()) return;
+    // Only a new shape of the view asks for another factor.
+    if (!camera || _pots.empty() ||
+        (camera->Aspect() == _fittedAspect && camera->FieldOfView() == _fittedFieldOfView))
+        return;
+    _fittedAspect = camera->Aspect();
+    _fittedFieldOfView = camera->FieldOfView();
     const float halfHeightPerDepth = std::tan(camera->FieldOfView() * 0.5f * Mathf::kDeg2Rad);
     float factor = 1.0f;
     for (const Pot& pot : _pots) {

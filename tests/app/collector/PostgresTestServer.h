@@ -42,12 +42,10 @@ public:
     PostgresTestServer(const PostgresTestServer&) = delete;
     PostgresTestServer& operator=(const PostgresTestServer&) = delete;
 
-    int Port() const { return _port; }
-
-    // The URL of `database`, with the password in it unless `withPassword` is false.
-    std::string Url(const std::string& database, bool withPassword = true) const {
-        return std::string("postgresql://") + kUser + (withPassword ? std::string(":") + kPassword : "") +
-               "@127.0.0.1:" + std::to_string(_port) + "/" + database;
+    // The URL of `database`, with the password in it.
+    std::string Url(const std::string& database) const {
+        return std::string("postgresql://") + kUser + ":" + kPassword + "@127.0.0.1:" + std::to_string(_port) + "/" +
+               database;
     }
 
     // A new empty database; its URL, or none with the reason in `error`.
