@@ -33,7 +33,8 @@ MaterialLook MaterialLook::Of(std::string_view shader, const Color& color) {
     look.transparent = look.additive || flat || color.a < 1.0f ||
                        Contains(shader, "Transparent") || Contains(shader, "Fade");
     look.striped = Contains(shader, "Hint");
-    if (Contains(shader, "Paint") && !look.transparent)
+    look.paint = Contains(shader, "Paint");
+    if (look.paint && !look.transparent)
         look.pullToViewer = kPaintPull;
     return look;
 }
@@ -42,8 +43,7 @@ MaterialLook MaterialLook::Of(const Material& material) {
     MaterialLook look = Of(material.Shader(), material.color());
     const auto& colors = material.Colors();
     // The game writes a paint's colour into its emission too; drawn, it would wash the colour out.
-    const bool paint = Contains(material.Shader(), "Paint");
-    if (auto emission = colors.find("_EmissionColor"); emission != colors.end() && !paint)
+    if (auto emission = colors.find("_EmissionColor"); !look.paint && emission != colors.end())
         look.emission = emission->second;
     const auto& textures = material.Textures();
     if (auto main = textures.find(Material::kMainTex); main != textures.end()) {

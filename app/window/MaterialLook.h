@@ -32,6 +32,8 @@ struct MaterialLook {
     bool transparent = false;
     bool additive = false;
     bool striped = false;
+    // A paint (its emission is not drawn: the game writes the paint's colour there too).
+    bool paint = false;
     // The share of its distance to a perspective eye by which the surface is drawn nearer it.
     float pullToViewer = 0.0f;
 

@@ -7,6 +7,7 @@
 #include "engine/math/Random.h"
 #include "framework/pool/ObjectPooler.h"
 #include "framework/util/Helper.h"
+#include "game/store/CurrencyUI.h"
 #include "game/store/MoneyIconAnimations.h"
 
 namespace blush {
@@ -39,7 +40,7 @@ void MoneyIconGroup::Init() {
     Ref<ObjectPooler> pooler = ObjectPooler::Instance();
     for (const Ref<MoneyIconAnimations>& anim : anims) {
         if (!anim) continue;
-        if (pooler) pooler->Spawn("MoneyIcon", &anim->transform());
+        if (pooler) pooler->Spawn(CurrencyUI::kMoneyIconPool, &anim->transform());
         anim->gameObject().SetActive(true);
         anim->onComplete.RemoveAllListeners();
         GameObject* icon = &anim->gameObject();

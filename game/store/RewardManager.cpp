@@ -50,14 +50,11 @@ void RewardManager::RewardedAdResultCallback(RewardedAdResult result, RewardedAd
     if (purpose == RewardedAdPurpose::RandomUnlock || purpose == RewardedAdPurpose::GetMoney) {
         Ref<UIManager> ui = UIManager::Instance();
         Ref<StoreSystem> store = ui ? ui->StoreSystem() : Ref<StoreSystem>();
-        if (store) {
-            if (purpose == RewardedAdPurpose::RandomUnlock) {
-                store->InitRandomUnlock(success);
-            } else if (success) {
-                store->GiveMoneyReward(true);
-            }
-        } else {
-            Engine::Current().Log().Info("StoreSystem missing !");
+        // Without a store the accessor has said so already.
+        if (store && purpose == RewardedAdPurpose::RandomUnlock) {
+            store->InitRandomUnlock(success);
+        } else if (store && success) {
+            store->GiveMoneyReward(true);
         }
     }
     CallbackList<RewardedAdPurpose, bool>& announced = OnRewardedAdResultCallback();

@@ -156,6 +156,8 @@ void StoreSystem::Show() {
 }
 
 void StoreSystem::PauseLevelTouches() {
+    // Tab changes show the store again: the level's handlers are switched off already.
+    if (!_pausedTouchHandlers.empty()) return;
     Engine& engine = Engine::Current();
     const auto pause = [this](auto handlers) {
         for (Component* handler : handlers) {

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "framework/util/EnumerableExtensions.h"
+#include "framework/util/Helper.h"
 #include "game/store/Content3DRenderSystem.h"
 #include "game/store/StoreColors.h"
 #include "game/store/StoreSystem.h"
@@ -25,10 +26,6 @@ const Color kAvailableIcon{1.0f, 1.0f, 1.0f, 0.7f};
 Transform* ChildAt(Transform* parent, int index) {
     if (!parent || index < 0 || index >= parent->ChildCount()) return nullptr;
     return parent->GetChild(index);
-}
-
-void Log(const std::string& text) {
-    Engine::Current().Log().Info(text);
 }
 
 }  // namespace
@@ -78,7 +75,7 @@ void UnlockableCluster::CheckReferenceAssignments() {
         if (Transform* page = ChildAt(contents, n - 1)) {
             panel = &page->gameObject();
         } else {
-            Log("UnlockableCluster \"" + gameObject().Name() + "\": no page " + std::to_string(n) + " under TabContents");
+            Helper::Log("UnlockableCluster \"" + gameObject().Name() + "\": no page " + std::to_string(n) + " under TabContents");
         }
     }
     if (!_wired && panel) {
@@ -89,7 +86,7 @@ void UnlockableCluster::CheckReferenceAssignments() {
         if (Transform* group = ChildAt(ChildAt(rig, 1), n - 1)) {
             threeDPanel = &group->gameObject();
         } else {
-            Log("UnlockableCluster \"" + gameObject().Name() + "\": no 3D group " + std::to_string(n) + " in the preview rig");
+            Helper::Log("UnlockableCluster \"" + gameObject().Name() + "\": no 3D group " + std::to_string(n) + " in the preview rig");
         }
         Transform& page = panel->transform();
         for (int i = 0; i < page.ChildCount(); ++i) {

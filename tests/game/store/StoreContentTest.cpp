@@ -44,8 +44,9 @@ TEST_P(ShippedStore, HasTheCounterTheShopButtonAndThreeTabsOfSixItemsWithPicture
     EXPECT_TRUE(level.engine().FindObjectOfType<ShopButton>(true)->warningIcon);
     Ref<StoreSystem> store = ui->StoreSystem();
     ASSERT_TRUE(store);
-    EXPECT_GT(store->unlockPrice, 0);
-    EXPECT_GT(store->playerMoneyRewardAmount, 0);
+    // The content's price and reward: two rewards buy four unlocks.
+    EXPECT_EQ(store->unlockPrice, 500);
+    EXPECT_EQ(store->playerMoneyRewardAmount, 1000);
     EXPECT_TRUE(store->randomPurchaseUnlockButton && store->randomRewardedUnlockButton && store->getRewardedMoneyButton &&
                 store->backButton && store->canvasGroup);
 
