@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,12 @@ namespace blush {
 class GameObject;
 class Renderer;
 class StoreSystem;
+class UnlockableCluster;
 
 // Shows a store tab's selected item in the level: tints material slot `materialIndex` of the
 // salon objects named by `targets` (paths or unique names) with the selected item's
 // ContentColor. It takes the selection when the level starts (the store wires its tabs from
-// the stored statuses) and again whenever the selection changes.
+// the stored statuses) and again whenever its tab selects another item.
 class SalonCosmetic final : public Component {
 public:
     std::string clusterId;
@@ -26,14 +28,18 @@ public:
     void Apply();
 
     void Start() override;
-    void Update() override;
+    void OnDestroy() override;
     // "clusterId", "targets", "materialIndex".
     void Reflect(Fields& fields) override;
 
 private:
+    struct Watched {
+        Ref<UnlockableCluster> tab;
+        std::uint64_t subscription = 0;
+    };
+
     Ref<StoreSystem> _store;
-    Ref<GameObject> _applied;
-    bool _appliedOnce = false;
+    std::vector<Watched> _tabs;  // the store's tabs with `clusterId`
 };
 
 }  // namespace blush

@@ -188,9 +188,11 @@ void UnlockableCluster::AssignNewSelected(Unlockable* selected) {
         item->AssignButtonState();
         break;
     }
-    if (!selected) return;
-    if (selected->previewObject) selected->previewObject->SetActive(true);
-    selected->AssignButtonState();
+    if (selected) {
+        if (selected->previewObject) selected->previewObject->SetActive(true);
+        selected->AssignButtonState();
+    }
+    if (onSelectionChanged.HasSubscribers()) onSelectionChanged.Invoke();
 }
 
 int UnlockableCluster::LockedCount() const {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "framework/events/CallbackList.h"
 #include "game/store/ContentStatus.h"
 #include "game/store/UnlockableClusterType.h"
 
@@ -54,8 +55,11 @@ public:
     void ToggleNotificationBadge(bool isOn);
     // Each item's 3D object shows exactly when the item is Selected.
     void ShowSelected3DContent();
-    // `selected` becomes the one selected item: the previous one is stored as Unlocked.
+    // `selected` becomes the one selected item: the previous one is stored as Unlocked. Raises
+    // onSelectionChanged.
     void AssignNewSelected(Unlockable* selected);
+    // Raised when another item became the selected one.
+    CallbackList<> onSelectionChanged;
     // How many items are Locked.
     int LockedCount() const;
 
