@@ -35,7 +35,8 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform int uUseUv2;
-uniform vec4 uEye;
+// The eye (w 1) of a perspective view, or the direction to the viewer (w 0) of an orthographic one.
+uniform vec4 uViewer;
 uniform float uPull;
 out vec3 vNormal;
 out vec3 vWorld;
@@ -43,8 +44,8 @@ out vec2 vUv;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     // Moved along the line of sight: the same pixels, only nearer the eye.
-    if (uPull > 0.0 && uEye.w > 0.5)
-        world.xyz += (uEye.xyz - world.xyz) * uPull;
+    if (uPull > 0.0 && uViewer.w > 0.5)
+        world.xyz += (uViewer.xyz - world.xyz) * uPull;
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = uUseUv2 == 1 ? aUv2 : aUv;
@@ -146,7 +147,6 @@ bool WorldPass::Init(Logger& log, std::string& error) {
     _uniforms.ambient = _program.Uniform("uAmbient");
     _uniforms.lightColor = _program.Uniform("uLightColor");
     _uniforms.striped = _program.Uniform("uStriped");
-    _uniforms.eye = _program.Uniform("uEye");
     _uniforms.pull = _program.Uniform("uPull");
     _uniforms.stripePeriod = _program.Uniform("uStripePeriod");
     return true;
@@ -315,7 +315,6 @@ void WorldPass::UseMeshProgram(const CameraView& view) {
         glUniform4f(_uniforms.viewer, -view.forward.x, -view.forward.y, -view.forward.z, 0.0f);
     else
         glUniform4f(_uniforms.viewer, view.eye.x, view.eye.y, view.eye.z, 1.0f);
-    glUniform4f(_uniforms.eye, view.eye.x, view.eye.y, view.eye.z, view.orthographic ? 0.0f : 1.0f);
     glUniform3fv(_uniforms.ambient, 1, kAmbient);
     glUniform3fv(_uniforms.lightColor, 1, kLightColor);
     glUniform1i(_uniforms.mainTex, 0);

@@ -97,7 +97,6 @@ private:
         int lightColor = -1;
         int striped = -1;
         int stripePeriod = -1;
-        int eye = -1;
         int pull = -1;
     } _uniforms;
 
