@@ -56,14 +56,15 @@ void ScanResults::OnStartScan() {
     const Ref<ConfirmColor> confirm = ConfirmColor::Instance();
     const Ref<CharPositionManager> regions = CharPositionManager::Instance();
     const int scanned = confirm ? confirm->Cur() - 1 : -1;
-    const std::size_t count = regions ? regions->PaintableObjects().size() : 0;
-    if (scanned < 0 || static_cast<std::size_t>(scanned) >= count) {
+    const PaintableObject* region = regions ? regions->Region(scanned) : nullptr;
+    if (!region) {
+        const std::size_t count = regions ? regions->PaintableObjects().size() : 0;
         Engine::Current().Log().Error("ScanResults: a scan of no known region (region " + std::to_string(scanned) + " of " +
                                           std::to_string(count) + "); not recorded",
                                       this);
         return;
     }
-    Record(regions->PaintableObjects()[static_cast<std::size_t>(scanned)].Type, static_cast<int>(confirm->AverageAccuracy()));
+    Record(region->Type, static_cast<int>(confirm->AverageAccuracy()));
 }
 
 }  // namespace blush

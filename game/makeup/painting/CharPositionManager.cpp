@@ -43,8 +43,12 @@ void CharPositionManager::SetDefaultPos(Transform* station) {
 }
 
 const PaintableObject* CharPositionManager::CurrentRegion() const {
-    if (_current < 0 || static_cast<std::size_t>(_current) >= _paintableObjects.size()) return nullptr;
-    return &_paintableObjects[static_cast<std::size_t>(_current)];
+    return Region(_current);
+}
+
+const PaintableObject* CharPositionManager::Region(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= _paintableObjects.size()) return nullptr;
+    return &_paintableObjects[static_cast<std::size_t>(index)];
 }
 
 float CharPositionManager::BrushRadius(CharPosition type) {

@@ -30,6 +30,8 @@ public:
     int Current() const { return _current; }
     // That region; nullptr when the level has none.
     const PaintableObject* CurrentRegion() const;
+    // Region `index` in painting order; nullptr when there is none.
+    const PaintableObject* Region(int index) const;
 
     // The brush radius on entering a region of this type.
     static float BrushRadius(CharPosition type);

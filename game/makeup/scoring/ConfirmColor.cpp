@@ -89,20 +89,21 @@ void ConfirmColor::OnClick() {
 
 float ConfirmColor::CalculateAverage(const Color32& measured) const {
     Ref<CharPositionManager> regions = CharPositionManager::Instance();
-    if (!regions || cur < 0 || static_cast<std::size_t>(cur) >= regions->PaintableObjects().size()) return 0.0f;
-    return Score(measured, regions->PaintableObjects()[static_cast<std::size_t>(cur)].Color);
+    const PaintableObject* region = regions ? regions->Region(cur) : nullptr;
+    return region ? Score(measured, region->Color) : 0.0f;
 }
 
 void ConfirmColor::CalculateAccuracy() {
     Ref<CharPositionManager> regions = CharPositionManager::Instance();
-    const std::size_t count = regions ? regions->PaintableObjects().size() : 0;
-    if (cur < 0 || static_cast<std::size_t>(cur) >= count) {
+    const PaintableObject* region = regions ? regions->Region(cur) : nullptr;
+    if (!region) {
+        const std::size_t count = regions ? regions->PaintableObjects().size() : 0;
         Engine::Current().Log().Error("ConfirmColor: no face region " + std::to_string(cur) + " to confirm (the level has " +
                                           std::to_string(count) + ")",
                                       this);
         return;
     }
-    const Color target = regions->PaintableObjects()[static_cast<std::size_t>(cur)].Color;
+    const Color target = region->Color;
     Ref<PrintChange> measure = PrintChange::Instance();
     const Color32 measured = measure ? measure->Color() : Color32{0, 0, 0, 0};
     const float accuracy = Accuracy(measured, target);

@@ -88,10 +88,9 @@ void ScanController::PlaceDisplay() {
     const Ref<CharPositionManager> regions = CharPositionManager::Instance();
     if (!display || !camera || !confirm || !regions) return;
     // The confirm has already moved on to the next region.
-    const int scanned = confirm->Cur() - 1;
-    const std::vector<PaintableObject>& list = regions->PaintableObjects();
-    if (scanned < 0 || scanned >= static_cast<int>(list.size())) return;
-    const Renderer* renderer = list[static_cast<std::size_t>(scanned)].Renderer.Get();
+    const PaintableObject* scanned = regions->Region(confirm->Cur() - 1);
+    if (!scanned) return;
+    const Renderer* renderer = scanned->Renderer.Get();
     const std::optional<Rect> region = renderer ? ScreenFootprint(renderer->gameObject(), *camera) : std::nullopt;
     if (!region) return;
 
