@@ -69,7 +69,8 @@ void HudDock::LateUpdate() {
     int best = 0;
     float bestOverlap = std::numeric_limits<float>::infinity();
     for (int placement = 0; placement < static_cast<int>(_placements.size()); ++placement) {
-        Apply(placement);
+        // A HUD that stays where it is writes nothing to its layout.
+        if (placement != _current) Apply(placement);
         if (Overlap(grown(placement == previous ? margin : 2.0f * margin)) <= 0.0f) {
             best = placement;
             bestOverlap = 0.0f;
