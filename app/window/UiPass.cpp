@@ -56,12 +56,59 @@ UiPass::UiPass(TextureCache& textures, GlyphAtlas& atlas, DrawBatch& batch)
     : _textures(textures), _atlas(atlas), _batch(batch) {}
 
 void UiPass::Collect(Engine& engine) {
-    _graphics = UiRuntime::Of(engine).GraphicsInDrawOrder();
+    UiRuntime& runtime = UiRuntime::Of(engine);
+    _runtime = &runtime;
+    _graphics = runtime.GraphicsInDrawOrder();
+}
+
+UiPass::PixelBox UiPass::ClipBox(const Rect& clip) {
+    if (!_callerStateKnown) {
+        _callerStateKnown = true;
+        _callerScissor.reset();
+        if (glIsEnabled(GL_SCISSOR_TEST)) {
+            GLint box[4] = {0, 0, 0, 0};
+            glGetIntegerv(GL_SCISSOR_BOX, box);
+            _callerScissor = PixelBox{box[0], box[1], box[2], box[3]};
+        }
+    }
+    // Pixels whose centres lie inside the rect, as the rasteriser fills a quad over it.
+    const auto edge = [](float value) {
+        if (std::isnan(value))
+            return 0;
+        return static_cast<int>(std::clamp(std::floor(value + 0.5f), -1e8f, 1e8f));
+    };
+    int left = edge(clip.XMin());
+    int bottom = edge(clip.YMin());
+    int right = edge(clip.XMax());
+    int top = edge(clip.YMax());
+    if (_callerScissor) {
+        left = std::max(left, _callerScissor->x);
+        bottom = std::max(bottom, _callerScissor->y);
+        right = std::min(right, _callerScissor->x + _callerScissor->width);
+        top = std::min(top, _callerScissor->y + _callerScissor->height);
+    }
+    return PixelBox{left, bottom, std::max(0, right - left), std::max(0, top - bottom)};
+}
+
+void UiPass::ClipTo(const std::optional<PixelBox>& box) {
+    if (box == _clip)
+        return;
+    _batch.Flush();
+    _clip = box;
+    const std::optional<PixelBox>& scissor = box ? box : _callerScissor;
+    if (scissor) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(scissor->x, scissor->y, scissor->width, scissor->height);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
 }
 
 void UiPass::Draw(const std::function<bool(const Canvas& root)>& accept, const CameraView& view,
                   bool depthTest, RenderStats& stats) {
     bool begun = false;
+    _clip.reset();
+    _callerStateKnown = false;
     for (const Graphic* graphic : _graphics) {
         if (!graphic->IsActiveAndEnabled())
             continue;
@@ -69,6 +116,13 @@ void UiPass::Draw(const std::function<bool(const Canvas& root)>& accept, const C
         const Canvas* root = canvas ? canvas->RootCanvas() : nullptr;
         if (!root || !accept(*root))
             continue;
+        const std::optional<Rect> clip = _runtime ? _runtime->ClipRectOf(*graphic) : std::nullopt;
+        std::optional<PixelBox> box;
+        if (clip) {
+            box = ClipBox(*clip);
+            if (box->width == 0 || box->height == 0)
+                continue;
+        }
         if (!begun) {
             begun = true;
             if (depthTest)
@@ -79,9 +133,11 @@ void UiPass::Draw(const std::function<bool(const Canvas& root)>& accept, const C
             glDisable(GL_CULL_FACE);
             _batch.Begin(view.viewProjection, &_atlas, stats);
         }
+        ClipTo(box);
         DrawGraphic(*graphic, view, stats);
     }
     if (begun) {
+        ClipTo(std::nullopt);
         _batch.End();
         glDepthMask(GL_TRUE);
     }

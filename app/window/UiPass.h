@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 
 namespace blush {
@@ -18,6 +20,7 @@ class Image;
 class RawImage;
 class Text;
 class TextureCache;
+class UiRuntime;
 struct CameraView;
 struct RenderStats;
 
@@ -27,6 +30,11 @@ struct RenderStats;
 // engine's font, kept in a glyph atlas at the size it covers on screen), outlines beneath
 // their graphic, and the immediate-mode GUI record on top of everything. Colours are
 // Graphic::DrawColor: the button tint and the canvas groups' alpha included.
+//
+// A graphic under masks (UiRuntime::ClipRectOf) is drawn through a scissor box over its clip
+// rect, within whatever scissor box the caller set; the screen's pixels are the target's, as the
+// hosts size the screen to the frame they draw into. The batch is flushed only where the box
+// changes, and the caller's scissor state is back when Draw returns.
 //
 // Needs a current GL context while drawing.
 class UiPass {
@@ -45,6 +53,20 @@ public:
     void DrawImmediateGui(Engine& engine, int width, int height, RenderStats& stats);
 
 private:
+    // A scissor box in the target's pixels.
+    struct PixelBox {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        bool operator==(const PixelBox&) const = default;
+    };
+
+    // The box that a clip rect (screen pixels) covers inside the caller's scissor box.
+    PixelBox ClipBox(const Rect& clip);
+    // Draws what was batched and sets the scissor for what follows: `box`, or the caller's
+    // state when none.
+    void ClipTo(const std::optional<PixelBox>& box);
     void DrawGraphic(const Graphic& graphic, const CameraView& view, RenderStats& stats);
     void DrawImage(const Image& image, const Matrix4x4& model, const Vector2& offset,
                    const Color& color, RenderStats& stats);
@@ -59,6 +81,12 @@ private:
     DrawBatch& _batch;
     // Gathered by Collect for the frame being drawn.
     std::vector<Graphic*> _graphics;
+    const UiRuntime* _runtime = nullptr;
+    // The scissor set for the graphics being drawn; none: the caller's.
+    std::optional<PixelBox> _clip;
+    // The caller's scissor state, read when the first clipped graphic of a Draw comes.
+    std::optional<PixelBox> _callerScissor;
+    bool _callerStateKnown = false;
 };
 
 }  // namespace blush

@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutController.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
 namespace blush {
@@ -154,6 +155,49 @@ void UiRuntime::AddEventSystem(EventSystem* system) {
 void UiRuntime::RemoveEventSystem(EventSystem* system) {
     RemoveItem(_eventSystems, system);
 }
+void UiRuntime::AddMask(RectMask2D* mask) {
+    AddOnce(_masks, mask);
+}
+void UiRuntime::RemoveMask(RectMask2D* mask) {
+    RemoveItem(_masks, mask);
+}
+
+std::optional<Rect> UiRuntime::ClipRectOf(const Graphic& graphic) const {
+    if (_masks.empty())
+        return std::nullopt;
+    const GameObject* object = graphic.GetGameObject();
+    if (!object)
+        return std::nullopt;
+    const Canvas* root = nullptr;
+    std::optional<Rect> clip;
+    // Few masks are enabled at once, so each ancestor is compared with every one of them
+    // rather than searched for mask components.
+    for (const GameObject* ancestor = object->Parent(); ancestor; ancestor = ancestor->Parent()) {
+        for (const RectMask2D* mask : _masks) {
+            if (mask->GetGameObject() != ancestor)
+                continue;
+            if (!root) {
+                const Canvas* canvas = graphic.GetCanvas();
+                if (!canvas)
+                    return std::nullopt;
+                root = canvas->RootCanvas();
+            }
+            const std::optional<Rect> rect = mask->ScreenRect(*root);
+            if (!rect)
+                continue;
+            if (!clip) {
+                clip = rect;
+                continue;
+            }
+            const float xMin = Mathf::Max(clip->XMin(), rect->XMin());
+            const float yMin = Mathf::Max(clip->YMin(), rect->YMin());
+            const float xMax = Mathf::Min(clip->XMax(), rect->XMax());
+            const float yMax = Mathf::Min(clip->YMax(), rect->YMax());
+            clip = Rect::MinMaxRect(xMin, yMin, Mathf::Max(xMin, xMax), Mathf::Max(yMin, yMax));
+        }
+    }
+    return clip;
+}
 
 void UiRuntime::AddLayoutController(Component* component, LayoutController* controller) {
     for (const Controller& entry : _controllers) {
@@ -203,6 +247,9 @@ void UiRuntime::RaycastAll(const Vector2& screenPoint, std::vector<UiRaycastResu
         Vector3 point;
         const Rect local = rect->RectForParentSize(parents.Of(rect->ParentRect()));
         if (!HitRect(*rect, local, *cached->ray, distance, point))
+            continue;
+        const std::optional<Rect> clip = ClipRectOf(*graphic);
+        if (clip && !clip->Contains(screenPoint))
             continue;
         if (!CanvasGroup::BlocksRaycastsAt(object))
             continue;

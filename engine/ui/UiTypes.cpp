@@ -12,6 +12,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -33,6 +34,7 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.RegisterComponent<VerticalLayoutGroup>("VerticalLayoutGroup");
     types.RegisterComponent<ContentSizeFitter>("ContentSizeFitter");
     types.RegisterComponent<LayoutElement>("LayoutElement");
+    types.RegisterComponent<RectMask2D>("RectMask2D");
 }
 
 }  // namespace blush
