@@ -24,6 +24,7 @@
 #include "game/flow/SceneLoadSettingsSO.h"
 #include "game/flow/StartCam.h"
 #include "game/flow/UIManager.h"
+#include "game/leaderboard/LeaderboardTypes.h"
 #include "game/makeup/MakeupTypes.h"
 #include "game/store/StoreTypes.h"
 
@@ -56,6 +57,7 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.RegisterComponent<ButtonController>("ButtonController");
     RegisterMakeupTypes(types);
     RegisterStoreTypes(types);
+    RegisterLeaderboardTypes(types);
 }
 
 }  // namespace blush

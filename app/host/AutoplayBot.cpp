@@ -14,10 +14,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "game/flow/InGameUI.h"
 #include "game/flow/PlayerPrefKeys.h"
+#include "game/leaderboard/LeaderboardController.h"
 #include "game/makeup/painting/CharPositionManager.h"
 #include "game/makeup/pots/ColorContainer.h"
 #include "game/makeup/scoring/ConfirmColor.h"
@@ -255,17 +257,31 @@ bool AutoplayBot::TapObject(GameObject& object, const std::string& what) {
 
 bool AutoplayBot::Finish(AutoplayLevelResult& result, bool last) {
     GameObject* panel = nullptr;
-    if (!_finger.WaitUntil(
-            [&] {
-                GameObject* success = _level.SuccessPanel();
-                GameObject* fail = _level.FailPanel();
-                panel = success && success->ActiveInHierarchy() ? success
-                        : fail && fail->ActiveInHierarchy()     ? fail
-                                                                : nullptr;
-                return panel != nullptr;
-            },
-            kOutcomeLimit, fmt::format("level {}: neither the success nor the fail panel opened", result.level)))
-        return false;
+    Button* board = nullptr;
+    // A won level shows the leaderboard first: the bot taps on once the climb has ended.
+    for (bool boardSeen = false;;) {
+        if (!_finger.WaitUntil(
+                [&] {
+                    GameObject* success = _level.SuccessPanel();
+                    GameObject* fail = _level.FailPanel();
+                    panel = success && success->ActiveInHierarchy() ? success
+                            : fail && fail->ActiveInHierarchy()     ? fail
+                                                                    : nullptr;
+                    board = boardSeen ? nullptr : _level.LeaderboardContinue();
+                    return panel != nullptr || board != nullptr;
+                },
+                kOutcomeLimit, fmt::format("level {}: neither the success nor the fail panel opened", result.level)))
+            return false;
+        if (panel) break;
+        boardSeen = true;
+        const int shown = _level.LeaderboardShownPlace();
+        const int stored = _engine.Settings().GetInt(LeaderboardController::placementString, 0);
+        std::string line = fmt::format("level {} leaderboard: {}, place {}", result.level, _level.LeaderboardTitle(), shown);
+        // From the top the next cycle starts: the next league's bottom, or the plain board's restart.
+        if (stored != shown) line += fmt::format(", next league {} from place {}", PlayerPrefKeys::CurrentLeague(), stored);
+        _out << line << "\n" << std::flush;
+        if (!TapObject(board->gameObject(), "the leaderboard's continue button")) return false;
+    }
     result.won = panel == _level.SuccessPanel();
     result.storedLevel = PlayerPrefKeys::CurrentLevel();
     _results.push_back(result);

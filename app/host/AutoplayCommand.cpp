@@ -132,7 +132,8 @@ std::string AutoplayUsage() {
     AutoplayOptions unused;
     return "usage: blush autoplay [options]\n"
            "A bot plays levels headless from the project's first scene, through the pointer only, and\n"
-           "prints one line per face region and one per level.\n"
+           "prints one line per face region, one per level and, after each won level, one with the\n"
+           "leaderboard's league and place.\n"
            "\n"
            "options:\n" +
            AutoplayCommandLine(unused).OptionLines() +

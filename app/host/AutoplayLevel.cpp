@@ -13,6 +13,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flow/InGameUI.h"
+#include "game/leaderboard/LeaderboardController.h"
+#include "game/leaderboard/LeaderboardUI.h"
+#include "game/leaderboard/MainPlayerLeaderboard.h"
+#include "game/leaderboard/ScrollViewLeaderboard.h"
+#include "game/leaderboard/TopSectionLeaderboard.h"
 #include "game/makeup/scoring/AccuracyText.h"
 #include "game/makeup/painting/CharPositionManager.h"
 #include "game/makeup/pots/ColorContainer.h"
@@ -63,6 +68,27 @@ bool AutoplayLevel::WaitingForStart() const {
 
 Button* AutoplayLevel::PanelButton(GameObject& panel) {
     return panel.GetComponentInChildren<Button>(true);
+}
+
+Button* AutoplayLevel::LeaderboardContinue() const {
+    const LeaderboardUI* board = _engine.FindObjectOfType<LeaderboardUI>();
+    Button* button = board ? board->continueBtn.Get() : nullptr;
+    return button && button->IsInteractable() && !board->IsCloseButtonClicked ? button : nullptr;
+}
+
+std::string AutoplayLevel::LeaderboardTitle() const {
+    const LeaderboardUI* board = _engine.FindObjectOfType<LeaderboardUI>(true);
+    const LeaderboardController* controller = board ? board->leaderboardController.Get() : nullptr;
+    const TopSectionLeaderboard* top = controller ? controller->TopSectionLeaderboard.Get() : nullptr;
+    return top && top->titleTxt ? top->titleTxt->text : std::string();
+}
+
+int AutoplayLevel::LeaderboardShownPlace() const {
+    const LeaderboardUI* board = _engine.FindObjectOfType<LeaderboardUI>(true);
+    const LeaderboardController* controller = board ? board->leaderboardController.Get() : nullptr;
+    const ScrollViewLeaderboard* list = controller ? controller->ScrollViewLeaderboard.Get() : nullptr;
+    const MainPlayerLeaderboard* card = list ? list->MainPlayerLeaderboard.Get() : nullptr;
+    return card ? card->GetPlayerPlacement() : 0;
 }
 
 std::vector<ColorContainer*> AutoplayLevel::Pots() const {

@@ -16,6 +16,7 @@ class ColorContainer;
 class Engine;
 class GameObject;
 class InGameUI;
+class LeaderboardUI;
 struct PaintableObject;
 
 // The level as the bot looks at it: the game's components found by type in the loaded scenes
@@ -37,6 +38,14 @@ public:
     bool WaitingForStart() const;
     // The first button of a panel, inactive ones included.
     static Button* PanelButton(GameObject& panel);
+
+    // The leaderboard's continue button once it can be tapped (the climb has ended); nullptr
+    // before that, after the board closed, or without a board.
+    Button* LeaderboardContinue() const;
+    // The board's title (the league's name) as shown; empty without a board.
+    std::string LeaderboardTitle() const;
+    // The place the player's card shows; 0 without a board.
+    int LeaderboardShownPlace() const;
 
     // The pots on active objects, in scene order.
     std::vector<ColorContainer*> Pots() const;

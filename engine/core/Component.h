@@ -126,7 +126,7 @@ template <class T>
 constexpr std::uint32_t HooksOf() {
     std::uint32_t hooks = 0;
     using Plain = void (Component::*)();
-    using Flag = void (Component::*)(bool);
+    using WithFlag = void (Component::*)(bool);
     if constexpr (requires { &T::Update; }) {
         if constexpr (!std::is_same_v<decltype(&T::Update), Plain>) hooks |= kHookUpdate;
     } else {
@@ -138,12 +138,12 @@ constexpr std::uint32_t HooksOf() {
         hooks |= kHookLateUpdate;
     }
     if constexpr (requires { &T::OnApplicationFocus; }) {
-        if constexpr (!std::is_same_v<decltype(&T::OnApplicationFocus), Flag>) hooks |= kHookFocus;
+        if constexpr (!std::is_same_v<decltype(&T::OnApplicationFocus), WithFlag>) hooks |= kHookFocus;
     } else {
         hooks |= kHookFocus;
     }
     if constexpr (requires { &T::OnApplicationPause; }) {
-        if constexpr (!std::is_same_v<decltype(&T::OnApplicationPause), Flag>) hooks |= kHookPause;
+        if constexpr (!std::is_same_v<decltype(&T::OnApplicationPause), WithFlag>) hooks |= kHookPause;
     } else {
         hooks |= kHookPause;
     }

@@ -1,11 +1,18 @@
 #include "framework/util/RandomExtensions.h"
 
+#include "framework/util/RandomNames.h"
+
 namespace blush {
 
 namespace {
 
 float Draw(float a, float b) {
     return Engine::Current().Rng().Range(a, b);
+}
+
+// An index drawn in [0, count).
+std::size_t DrawIndex(std::size_t count) {
+    return static_cast<std::size_t>(Engine::Current().Rng().Range(0, static_cast<int>(count)));
 }
 
 }  // namespace
@@ -50,6 +57,27 @@ Vector3 RandomExtensions::GetRandomDirXZ() {
     const float u = Draw(-1.0f, 1.0f);
     const float v = Draw(-1.0f, 1.0f);
     return Vector3{u, 0.0f, v}.Normalized();
+}
+
+std::string RandomExtensions::GetRandomName(bool isOnlyMale, bool isRandomGender,
+                                            bool withSurname) {
+    bool male = isOnlyMale;
+    if (isRandomGender)
+        male = Engine::Current().Rng().Range(0, 2) == 1;
+    const std::span<const std::string_view> names = male ? MaleNames() : FemaleNames();
+    std::string name(names[DrawIndex(names.size())]);
+    if (!withSurname)
+        return name;
+    const char initial = kSurnameInitials[DrawIndex(kSurnameInitials.size())];
+    name += ' ';
+    name += initial;
+    name += '.';
+    return name;
+}
+
+std::string RandomExtensions::GetRandomCityName() {
+    const std::span<const std::string_view> cities = CityNames();
+    return std::string(cities[DrawIndex(cities.size())]);
 }
 
 }  // namespace blush

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -16,9 +17,9 @@
 
 namespace blush {
 
-// Random positions, chance, colours, directions and weighted choice, drawn from the engine's
-// generator: a float draw in [a, b] includes both ends, an integer draw in [a, b) gives a to
-// b - 1. Coordinates and channels are drawn in the order x, y, z and r, g, b.
+// Random positions, chance, colours, directions, weighted choice and generated names, drawn
+// from the engine's generator: a float draw in [a, b] includes both ends, an integer draw in
+// [a, b) gives a to b - 1. Coordinates and channels are drawn in the order x, y, z and r, g, b.
 class RandomExtensions {
 public:
     RandomExtensions() = delete;
@@ -37,6 +38,14 @@ public:
     static Vector3 GetRandomDir();
     // normalised (u, 0, v) with u and v uniform in [-1, 1].
     static Vector3 GetRandomDirXZ();
+
+    // A first name: with isRandomGender one draw in [0, 2) picks the list (0 female, 1 male),
+    // otherwise isOnlyMale does; then one draw indexes the list, and withSurname adds a blank, an
+    // initial drawn from kSurnameInitials and a full stop ("Ava K."). Lists in RandomNames.h.
+    static std::string GetRandomName(bool isOnlyMale = false, bool isRandomGender = true,
+                                     bool withSurname = false);
+    // One of the 126 city names of RandomNames.h, uniformly, from one draw.
+    static std::string GetRandomCityName();
 
     // An item with probability proportional to its integer weight: one draw r in [0, total)
     // over the running totals of the weights, and the first item whose running total exceeds r

@@ -5,6 +5,7 @@
 #include "engine/core/Routine.h"
 #include "game/flow/InGameUI.h"
 #include "game/flow/LevelManager.h"
+#include "game/leaderboard/LeaderboardUI.h"
 #include "game/store/CurrencyUI.h"
 #include "game/store/StoreSystem.h"
 
@@ -42,6 +43,12 @@ Ref<StoreSystem> UIManager::StoreSystem() {
         storeSystem->Init();
     }
     return storeSystem;
+}
+
+Ref<LeaderboardUI> UIManager::LeaderboardUI() {
+    if (!leaderboardUI) leaderboardUI = FindUiPart<::blush::LeaderboardUI>(gameObject());
+    if (!leaderboardUI) Engine::Current().Log().Info("LeaderboardUI missing !");
+    return leaderboardUI;
 }
 
 void UIManager::SuccessGame() {

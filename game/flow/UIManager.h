@@ -8,6 +8,7 @@ namespace blush {
 
 class CurrencyUI;
 class InGameUI;
+class LeaderboardUI;
 class Routine;
 class StoreSystem;
 
@@ -24,6 +25,9 @@ public:
     // The store, found as CurrencyUI is; "StoreSystem missing !" when there is none. Every
     // access runs StoreSystem::Init (which wires the store's tabs).
     Ref<::blush::StoreSystem> StoreSystem();
+    // The leaderboard's screen, found as CurrencyUI is; "LeaderboardUI missing !" when there
+    // is none.
+    Ref<::blush::LeaderboardUI> LeaderboardUI();
 
     // The level was won: completes it, runs the prompts, then opens the success panel. Only the
     // first outcome of the scene counts.
@@ -41,6 +45,7 @@ private:
     Ref<::blush::InGameUI> inGameUI;
     Ref<::blush::CurrencyUI> currencyUI;
     Ref<::blush::StoreSystem> storeSystem;
+    Ref<::blush::LeaderboardUI> leaderboardUI;
     bool isContinueOrFailed = false;
 };
 

@@ -84,7 +84,8 @@ TEST(SimFlow, TheDebugPanelEndsTheLevelBeingPlayedAndContinueLoadsTheNext) {
     // last scan does.
     const test::SimRun run = test::RunScript(
         "wait 3\ntap-object DebugWin\ntap-object FullscreenTapToStart\nuntil StartMakeUp\ntap-object DebugWin\n"
-        "until EndGameEnd 20\nframes 2\ntap-object ContinueButton\nwait 1\n",
+        "until EndGameEnd 20\nuntil LeaderboardController.OnComplete 10\nwait 0.5\ntap-object LeaderboardContinue\n"
+        "frames 2\ntap-object ContinueButton\nwait 1\n",
         {"--debug"}, FirstSceneAtLevel(1));
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(Matching(run.trace, R"(DebugLevelPanel: Win does nothing while no level's make-up runs)").size(), 1u);

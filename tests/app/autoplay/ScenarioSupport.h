@@ -22,6 +22,7 @@
 #include "game/GameTypes.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSettings.h"
+#include "game/leaderboard/LeaderboardUI.h"
 #include "game/flow/SceneLoadSettingsSO.h"
 #include "game/flow/InGameUI.h"
 #include "game/makeup/painting/CharPositionManager.h"
@@ -79,11 +80,14 @@ struct LevelPlan {
     std::string scene;
     std::vector<ScriptedRegion> regions;
     std::string confirm;
+    // The level's leaderboard screen shows before the success panel.
+    bool leaderboard = false;
 };
 
 // The script of one level from the first scene on: the first tap, then for each region a pick
 // of its pot, a hold and two sweeps over it, the confirm and the scan; then the end of the
-// level. A plan that fails stops after its first region.
+// level and the leaderboard's climb, closed with its continue button. A plan that fails stops
+// after its first region.
 inline std::string LevelScript(const LevelPlan& plan, bool fails) {
     std::string script =
         "wait 3\nframes 2\ntap-object FullscreenTapToStart\nuntil StartMakeUp 6\n";
@@ -94,7 +98,9 @@ inline std::string LevelScript(const LevelPlan& plan, bool fails) {
             region.region, region.pot, plan.confirm);
         if (fails) return script + "frames 3\n";
     }
-    return script + "until EndGameEnd 7\nframes 3\n";
+    script += "until EndGameEnd 7\n";
+    if (plan.leaderboard) script += "until LeaderboardController.OnComplete 10\nwait 0.5\ntap-object LeaderboardContinue\n";
+    return script + "frames 3\n";
 }
 
 // How a script names an object: by its name when no other object of the loaded scenes has it
@@ -137,6 +143,7 @@ inline LevelPlan PlanOf(const std::filesystem::path& assets, int level, bool wor
     }
     const ConfirmButton* confirm = engine.FindObjectOfType<ConfirmButton>(true);
     plan.confirm = confirm ? ScriptName(engine, confirm->gameObject()) : "";
+    plan.leaderboard = engine.FindObjectOfType<LeaderboardUI>(true) != nullptr;
     return plan;
 }
 

@@ -71,7 +71,15 @@ TEST_P(Scenario, ALevelPlayedWellIsWonAndTheNextLevelIsStored) {
     ASSERT_EQ(endEnd.size(), 1u);
     EXPECT_DOUBLE_EQ(endStart[0], ends.back());
     EXPECT_NEAR(endEnd[0] - endStart[0], 5.0, kFrame);
-    EXPECT_EQ(Matching(run.trace, R"("name":"Probe.Panel","args":["FullscreenSuccess"])").size(), 1u);
+    const std::vector<std::string> success = Matching(run.trace, R"("name":"Probe.Panel","args":["FullscreenSuccess"])");
+    ASSERT_EQ(success.size(), 1u);
+    if (plan.leaderboard) {
+        // The leaderboard's climb comes first: the first showing stores 97, the climb lowers it.
+        const std::vector<std::string> board = Matching(run.trace, R"("name":"LeaderboardController.OnComplete")");
+        ASSERT_EQ(board.size(), 1u);
+        EXPECT_LT(TimeOf(board[0]), TimeOf(success[0]));
+        EXPECT_EQ(Matching(run.trace, R"("key":"playerPlacement","value":"97")").size(), 1u);
+    }
     EXPECT_EQ(Matching(run.trace, R"("key":"CurrentLevel","value":"2")").size(), 1u);
 }
 

@@ -271,7 +271,9 @@ std::string LevelScript(const std::vector<Region>& regions, bool fails) {
     if (fails) {
         s << "until FailGame\nwait 0.3\nscreenshot outcome\n";
     } else {
-        s << "until EndGameStart\nwait 1.1\nscreenshot final\nuntil EndGameEnd 20\nwait 0.3\nscreenshot outcome\n";
+        s << "until EndGameStart\nwait 1.1\nscreenshot final\nuntil EndGameEnd 20\n"
+             "until LeaderboardController.OnComplete 20\nwait 0.5\ntap-object LeaderboardContinue\nwait 0.3\n"
+             "screenshot outcome\n";
     }
     return s.str();
 }
