@@ -1,19 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/window/PlayCommand.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
 #include "engine/render/Texture2D.h"
+#include "tests/app/window/WindowTestSupport.h"
 #include "tests/app/window/XvfbDisplay.h"
 #include "tests/support/Recorder.h"
-#include "tests/support/TempFolder.h"
 
 namespace blush {
 namespace {
@@ -35,25 +30,14 @@ bool IsRow(const Color32& pixel) {  // a row's near white
 TEST(LeaderboardScreenshot, MidScrollThePlayersCardShowsBetweenTwoRows) {
     test::XvfbDisplay display;
     if (!display.Started()) GTEST_SKIP() << "no virtual display for the window: " << display.Problem();
-    test::TempFolder folder;
-    const auto scriptFile = folder.Path() / "script.txt";
-    const auto shot = folder.Path() / "board.png";
-    std::ofstream(scriptFile) << "wait 0.3\ntap-object FullscreenTapToStart\nuntil StartMakeUp\nwait 0.2\n"
-                                 "tap-object DebugWin\nuntil EndGameEnd 20\nwait 1.7\n";
-    std::ostringstream out, err;
-    const int code = RunPlay({"--size", std::to_string(kWidth) + "x" + std::to_string(kHeight), "--debug", "--script",
-                              scriptFile.string(), "--screenshot", shot.string()},
-                             out, err, [](Engine& engine) {
-                                 test::XvfbDisplay::KeepLibrariesLoaded();
-                                 engine.Scenes().LoadScene("GameScene1");
-                             });
-    ASSERT_EQ(code, kPlaySucceeded) << err.str();
-    std::ifstream in(shot, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     Engine reader(test::QuietOptions());
     Texture2D image;
-    ASSERT_TRUE(image.LoadImage(bytes));
-    ASSERT_EQ(image.Width(), kWidth);
+    std::string error;
+    ASSERT_TRUE(test::ShootScript("GameScene1",
+                                  "wait 0.3\ntap-object FullscreenTapToStart\nuntil StartMakeUp\nwait 0.2\n"
+                                  "tap-object DebugWin\nuntil EndGameEnd 20\nwait 1.7\n",
+                                  kWidth, kHeight, {"--debug"}, image, error))
+        << error;
 
     // A column left of the texts: the card across the middle, a row above it and one below.
     const auto count = [&](int fromY, int toY, bool (*is)(const Color32&)) {

@@ -1,18 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/window/PlayCommand.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
 #include "engine/render/Texture2D.h"
+#include "tests/app/window/WindowTestSupport.h"
 #include "tests/app/window/XvfbDisplay.h"
 #include "tests/support/Recorder.h"
-#include "tests/support/TempFolder.h"
 
 namespace blush {
 namespace {
@@ -29,24 +24,11 @@ constexpr int kPreviewTop = static_cast<int>(0.875 * kHeight) - 8;
 TEST(StoreScreenshot, TheOpenStoresPreviewShowsTheSelectedItemOverTheRigsClearColour) {
     test::XvfbDisplay display;
     if (!display.Started()) GTEST_SKIP() << "no virtual display for the window: " << display.Problem();
-    test::TempFolder folder;
-    const auto scriptFile = folder.Path() / "script.txt";
-    const auto shot = folder.Path() / "store.png";
-    std::ofstream(scriptFile) << "wait 3\ntap-object ShopButton\nwait 1\n";
-    std::ostringstream out, err;
-    const int code = RunPlay({"--size", std::to_string(kWidth) + "x" + std::to_string(kHeight), "--script",
-                              scriptFile.string(), "--screenshot", shot.string()},
-                             out, err, [](Engine& engine) {
-                                 test::XvfbDisplay::KeepLibrariesLoaded();
-                                 engine.Scenes().LoadScene("GameScene1");
-                             });
-    ASSERT_EQ(code, kPlaySucceeded) << err.str();
-    std::ifstream in(shot, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     Engine reader(test::QuietOptions());
     Texture2D image;
-    ASSERT_TRUE(image.LoadImage(bytes));
-    ASSERT_EQ(image.Width(), kWidth);
+    std::string error;
+    ASSERT_TRUE(test::ShootScript("GameScene1", "wait 3\ntap-object ShopButton\nwait 1\n", kWidth, kHeight, {}, image, error))
+        << error;
 
     // The rig's clear colour (0.84, 0.9, 0.98) around the item, and the first chair's rose
     // leather (0.86, 0.38, 0.5), lit, in the middle.

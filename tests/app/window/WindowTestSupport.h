@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/window/PlayCommand.h"
 #include "app/window/WindowHost.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -22,6 +27,7 @@
 #include "engine/ui/Text.h"
 #include "tests/app/window/XvfbDisplay.h"
 #include "tests/support/Recorder.h"
+#include "tests/support/TempFolder.h"
 
 namespace blush::test {
 
@@ -135,5 +141,35 @@ inline Frame ReadFrame(const WindowHost& host) {
 inline constexpr float kSphereCentreX = kFrameWidth / 2.0f;
 inline constexpr float kSphereCentreY = kFrameHeight / 2.0f;
 inline constexpr float kSphereRadiusPixels = 148.0f;
+
+// Plays `script` in a width x height window from scene `scene` (blush play --script, with
+// `extra` options) and reads its closing screenshot into `image`; false with the reason in
+// `error`. Needs a started test display.
+inline bool ShootScript(const std::string& scene, const std::string& script, int width, int height,
+                        const std::vector<std::string>& extra, Texture2D& image, std::string& error) {
+    TempFolder folder;
+    const auto scriptFile = folder.Path() / "script.txt";
+    const auto shot = folder.Path() / "shot.png";
+    std::ofstream(scriptFile) << script;
+    std::vector<std::string> args{"--size", std::to_string(width) + "x" + std::to_string(height)};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.insert(args.end(), {"--script", scriptFile.string(), "--screenshot", shot.string()});
+    std::ostringstream out, err;
+    const int code = RunPlay(args, out, err, [scene](Engine& engine) {
+        XvfbDisplay::KeepLibrariesLoaded();
+        engine.Scenes().LoadScene(scene);
+    });
+    if (code != kPlaySucceeded) {
+        error = "blush play exited " + std::to_string(code) + ": " + err.str();
+        return false;
+    }
+    std::ifstream in(shot, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    if (!image.LoadImage(bytes) || image.Width() != width) {
+        error = "the screenshot could not be read at its size";
+        return false;
+    }
+    return true;
+}
 
 }  // namespace blush::test
