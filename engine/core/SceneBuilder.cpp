@@ -64,6 +64,10 @@ private:
     };
 
     GameObject* MakeObject(std::string name, GameObject* parent);
+    void BuildComponents(const rapidjson::Value& list, GameObject& object, const std::string& path,
+                         GameObject* prefabRoot);
+    void AddToInstance(const rapidjson::Value& list, GameObject& root, const std::string& path,
+                       GameObject* prefabRoot);
     void ReadObjectHeader(const rapidjson::Value& entry, GameObject& object, const std::string& path);
     Object* Resolve(const rapidjson::Value& value, const ReferenceTarget& target, GameObject& owner,
                     GameObject* prefabRoot, std::string& error);
@@ -114,6 +118,63 @@ void TreeBuild::ReadObjectHeader(const rapidjson::Value& entry, GameObject& obje
     object.transform().Reflect(placement);
 }
 
+void TreeBuild::BuildComponents(const rapidjson::Value& list, GameObject& object, const std::string& path,
+                                GameObject* prefabRoot) {
+    if (!list.IsArray()) {
+        Error(path, "components: expected a list, got " + std::string(JsonKind(list)));
+        return;
+    }
+    for (const auto& item : list.GetArray()) {
+        const auto type = item.IsObject() ? item.FindMember("type") : item.MemberEnd();
+        if (!item.IsObject() || type == item.MemberEnd() || !type->value.IsString()) {
+            Error(path, "components: each component needs a \"type\"");
+            continue;
+        }
+        const std::string typeName = type->value.GetString();
+        const ComponentType* registered = _engine.Types().FindComponent(typeName);
+        if (!registered) {
+            Error(path, "unknown component type \"" + typeName + "\"");
+            continue;
+        }
+        Component* component = object.Attach(registered->create(), registered->hooks);
+        if (const auto enabled = item.FindMember("enabled"); enabled != item.MemberEnd()) {
+            if (enabled->value.IsBool()) component->SetEnabled(enabled->value.GetBool());
+            else Error(path, typeName + ".enabled: expected true or false");
+        }
+        if (const auto fields = item.FindMember("fields"); fields != item.MemberEnd()) {
+            if (fields->value.IsObject()) {
+                _pending.push_back({component, &fields->value, path, typeName, prefabRoot, _file});
+            } else {
+                Error(path, typeName + ".fields: expected an object, got " + JsonKind(fields->value));
+            }
+        }
+    }
+}
+
+void TreeBuild::AddToInstance(const rapidjson::Value& list, GameObject& root, const std::string& path,
+                              GameObject* prefabRoot) {
+    if (!list.IsArray()) {
+        Error(path, "add: expected a list, got " + std::string(JsonKind(list)));
+        return;
+    }
+    for (const auto& item : list.GetArray()) {
+        const auto where = item.IsObject() ? item.FindMember("path") : item.MemberEnd();
+        const auto components = item.IsObject() ? item.FindMember("components") : item.MemberEnd();
+        if (where == item.MemberEnd() || !where->value.IsString() || components == item.MemberEnd()) {
+            Error(path, "add: each entry needs a \"path\" (text) and \"components\"");
+            continue;
+        }
+        const std::string relative = where->value.GetString();
+        Transform* found = relative.empty() || relative == "." ? &root.transform() : root.transform().Find(relative);
+        if (!found) {
+            Error(path, "add: the prefab has no object \"" + relative + "\"");
+            continue;
+        }
+        BuildComponents(components->value, found->gameObject(), relative.empty() ? path : path + "/" + relative,
+                        prefabRoot);
+    }
+}
+
 GameObject* TreeBuild::Build(const rapidjson::Value& entry, GameObject* parent, const std::string& parentPath,
                              GameObject* prefabRoot, bool startsPrefab) {
     if (!entry.IsObject()) {
@@ -143,6 +204,9 @@ GameObject* TreeBuild::Build(const rapidjson::Value& entry, GameObject* parent, 
         if (!root) return nullptr;
         if (entry.HasMember("name")) root->SetName(name);
         ReadObjectHeader(entry, *root, path);
+        // Components the placing file adds to objects of the instance; their fields read as the
+        // placing file's own (paths from its root).
+        if (const auto add = entry.FindMember("add"); add != entry.MemberEnd()) AddToInstance(add->value, *root, path, prefabRoot);
         return root;
     }
 
@@ -151,37 +215,8 @@ GameObject* TreeBuild::Build(const rapidjson::Value& entry, GameObject* parent, 
     if (startsPrefab) prefabRoot = object;
     ReadObjectHeader(entry, *object, path);
 
-    if (const auto it = entry.FindMember("components"); it != entry.MemberEnd()) {
-        if (!it->value.IsArray()) {
-            Error(path, "components: expected a list, got " + std::string(JsonKind(it->value)));
-        } else {
-            for (const auto& item : it->value.GetArray()) {
-                const auto type = item.IsObject() ? item.FindMember("type") : item.MemberEnd();
-                if (!item.IsObject() || type == item.MemberEnd() || !type->value.IsString()) {
-                    Error(path, "components: each component needs a \"type\"");
-                    continue;
-                }
-                const std::string typeName = type->value.GetString();
-                const ComponentType* registered = _engine.Types().FindComponent(typeName);
-                if (!registered) {
-                    Error(path, "unknown component type \"" + typeName + "\"");
-                    continue;
-                }
-                Component* component = object->Attach(registered->create(), registered->hooks);
-                if (const auto enabled = item.FindMember("enabled"); enabled != item.MemberEnd()) {
-                    if (enabled->value.IsBool()) component->SetEnabled(enabled->value.GetBool());
-                    else Error(path, typeName + ".enabled: expected true or false");
-                }
-                if (const auto fields = item.FindMember("fields"); fields != item.MemberEnd()) {
-                    if (fields->value.IsObject()) {
-                        _pending.push_back({component, &fields->value, path, typeName, prefabRoot, _file});
-                    } else {
-                        Error(path, typeName + ".fields: expected an object, got " + JsonKind(fields->value));
-                    }
-                }
-            }
-        }
-    }
+    if (const auto it = entry.FindMember("components"); it != entry.MemberEnd())
+        BuildComponents(it->value, *object, path, prefabRoot);
 
     if (const auto it = entry.FindMember("children"); it != entry.MemberEnd()) {
         if (!it->value.IsArray()) {

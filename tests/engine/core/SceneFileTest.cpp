@@ -209,6 +209,28 @@ TEST_F(SceneFiles, PrefabsInstantiateWithTheirOwnReferencesAndDataAssetsAreShare
     EXPECT_EQ(engine->Loaded().Load<Palette>("Warm").Get(), fromRoom);
 }
 
+TEST_F(SceneFiles, APlacedPrefabTakesComponentsForItsObjectsWithTheScenesOwnPaths) {
+    test::LogCapture capture(*engine);
+    assets.Write("scenes/Added.json", R"({"objects": [
+      {"name": "Chair"},
+      {"prefab": "Puff", "name": "Smoke", "add": [
+        {"path": "Core", "components": [{"type": "Station", "fields": {"seat": "/Chair", "partner": "./"}}]},
+        {"path": ".", "components": [{"type": "Bell"}]},
+        {"path": "Nowhere", "components": [{"type": "Bell"}]}]}]})");
+    ASSERT_TRUE(engine->Scenes().LoadScene("Added"));
+    GameObject* core = engine->Find("/Smoke/Core");
+    ASSERT_NE(core, nullptr);
+    Station* added = core->GetComponent<Station>();
+    ASSERT_NE(added, nullptr);
+    EXPECT_TRUE(added->seat == engine->Find("/Chair"));  // "/" is the scene's root, not the prefab's
+    EXPECT_TRUE(added->partner == added);
+    EXPECT_NE(engine->Find("/Smoke")->GetComponent<Bell>(), nullptr);
+    // The prefab's own component keeps its own paths.
+    EXPECT_TRUE(StationOn("/Smoke")->seat == core);
+    EXPECT_TRUE(capture.Contains(LogType::Error, "scenes/Added.json: /Smoke: add: the prefab has no object \"Nowhere\""));
+    EXPECT_EQ(capture.Count(LogType::Error), 1);
+}
+
 TEST_F(SceneFiles, AsyncLoadHoldsAtNinetyPercentUntilAllowedAndKeepsPersistentObjects) {
     ASSERT_TRUE(engine->Scenes().LoadScene("Room"));
     engine->DontDestroyOnLoad(*engine->Find("/Chair"));
