@@ -10,6 +10,7 @@
 #include "game/flow/EventManager.h"
 #include "game/flow/FailGameCam.h"
 #include "game/flow/FillBar.h"
+#include "game/flow/FtueUI.h"
 #include "game/flow/GameConfigsSO.h"
 #include "game/flow/GameEnvironment.h"
 #include "game/flow/GameManager.h"
@@ -42,6 +43,7 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.RegisterComponent<InGameUI>("InGameUI");
     types.RegisterComponent<HudDock>("HudDock");
     types.RegisterComponent<FillBar>("FillBar");
+    types.RegisterComponent<FtueUI>("FtueUI");
     types.RegisterComponent<LevelUIController>("LevelUIController");
     types.RegisterComponent<LevelUI>("LevelUI");
     types.RegisterComponent<RestartScene>("RestartScene");

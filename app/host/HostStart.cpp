@@ -11,6 +11,7 @@
 #include "engine/platform/Application.h"
 #include "framework/FrameworkTypes.h"
 #include "game/GameTypes.h"
+#include "ui/PresentationTypes.h"
 #include "sdk/analytics/SdkTypes.h"
 
 namespace blush {
@@ -19,6 +20,7 @@ void RegisterAllTypes(TypeRegistry& types) {
     RegisterFrameworkTypes(types);
     RegisterGameTypes(types);
     RegisterSdkTypes(types);
+    RegisterPresentationTypes(types);
 }
 
 bool LoadStartScene(Engine& engine, std::string_view scene, std::string& error) {

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "game/flow/FtueUI.h"
 #include "game/flow/InGameUI.h"
 #include "game/flow/LevelManager.h"
 #include "game/leaderboard/LeaderboardUI.h"
@@ -49,6 +50,12 @@ Ref<LeaderboardUI> UIManager::LeaderboardUI() {
     if (!leaderboardUI) leaderboardUI = FindUiPart<::blush::LeaderboardUI>(gameObject());
     if (!leaderboardUI) Engine::Current().Log().Info("LeaderboardUI missing !");
     return leaderboardUI;
+}
+
+Ref<FtueUI> UIManager::FtueUI() {
+    if (!ftueUI) ftueUI = FindUiPart<::blush::FtueUI>(gameObject());
+    if (!ftueUI) Engine::Current().Log().Info("FtueUI missing !");
+    return ftueUI;
 }
 
 void UIManager::SuccessGame() {

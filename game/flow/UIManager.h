@@ -7,6 +7,7 @@
 namespace blush {
 
 class CurrencyUI;
+class FtueUI;
 class InGameUI;
 class LeaderboardUI;
 class Routine;
@@ -28,6 +29,8 @@ public:
     // The leaderboard's screen, found as CurrencyUI is; "LeaderboardUI missing !" when there
     // is none.
     Ref<::blush::LeaderboardUI> LeaderboardUI();
+    // The tutorial overlay, found as CurrencyUI is; "FtueUI missing !" when there is none.
+    Ref<::blush::FtueUI> FtueUI();
 
     // The level was won: completes it, runs the prompts, then opens the success panel. Only the
     // first outcome of the scene counts.
@@ -46,6 +49,7 @@ private:
     Ref<::blush::CurrencyUI> currencyUI;
     Ref<::blush::StoreSystem> storeSystem;
     Ref<::blush::LeaderboardUI> leaderboardUI;
+    Ref<::blush::FtueUI> ftueUI;
     bool isContinueOrFailed = false;
 };
 
