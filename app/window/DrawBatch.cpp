@@ -3,6 +3,7 @@
 #include <GL/glcorearb.h>
 
 #include <cstddef>
+#include <utility>
 
 #include "app/window/GlyphAtlas.h"
 #include "app/window/RenderStats.h"
@@ -47,6 +48,20 @@ void main() {
 }
 )";
 
+// Declarations every added shader's body starts from.
+constexpr const char* kShaderPrelude = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform vec4 uUvToQuad;
+uniform vec4 uValues;
+uniform vec4 uColor;
+out vec4 oColor;
+vec2 QuadUv() {
+    return vUv * uUvToQuad.xy + uUvToQuad.zw;
+}
+)";
+
 const void* ByteOffset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
@@ -75,7 +90,23 @@ bool DrawBatch::Init(std::string& error) {
     return true;
 }
 
+BatchShaderId DrawBatch::AddShader(std::string_view name, std::string_view body,
+                                  std::string& error) {
+    const std::string fragment = std::string(kShaderPrelude) + std::string(body);
+    Shader shader;
+    if (!shader.program.Build(name, kVertexShader, fragment.c_str(), error))
+        return 0;
+    shader.viewProjection = shader.program.Uniform("uViewProjection");
+    shader.texture = shader.program.Uniform("uTexture");
+    shader.uvToQuad = shader.program.Uniform("uUvToQuad");
+    shader.values = shader.program.Uniform("uValues");
+    shader.color = shader.program.Uniform("uColor");
+    _shaders.push_back(std::move(shader));
+    return static_cast<BatchShaderId>(_shaders.size());
+}
+
 void DrawBatch::Shutdown() {
+    _shaders.clear();
     _program.Reset();
     if (_vertexBuffer != 0)
         glDeleteBuffers(1, &_vertexBuffer);
@@ -94,7 +125,17 @@ void DrawBatch::Begin(const Matrix4x4& viewProjection, GlyphAtlas* atlas, Render
 
 void DrawBatch::SetState(std::uint32_t texture, BatchMode mode, BatchBlend blend,
                          BatchPrimitive primitive) {
-    const State next{texture, mode, blend, primitive};
+    const State next{texture, mode, blend, primitive, 0, BatchUniforms{}};
+    if (next == _state)
+        return;
+    Flush();
+    _state = next;
+}
+
+void DrawBatch::SetShaderState(std::uint32_t texture, BatchShaderId shader,
+                               const BatchUniforms& uniforms, BatchBlend blend) {
+    const State next{texture, BatchMode::Textured, blend, BatchPrimitive::Triangles, shader,
+                     uniforms};
     if (next == _state)
         return;
     Flush();
@@ -132,10 +173,25 @@ void DrawBatch::Flush() {
     }
     if (_atlas && _state.mode == BatchMode::Coverage)
         _atlas->Flush();
+    const Shader* shader = _state.shader != 0 && _state.shader <= _shaders.size()
+                               ? &_shaders[_state.shader - 1]
+                               : nullptr;
     // Other draws may have used their own program since the last flush.
-    _program.Use();
-    glUniformMatrix4fv(_viewProjection, 1, GL_FALSE, &_matrix.m[0][0]);
-    glUniform1i(_texture, 0);
+    if (shader) {
+        const BatchUniforms& uniforms = _state.uniforms;
+        shader->program.Use();
+        glUniformMatrix4fv(shader->viewProjection, 1, GL_FALSE, &_matrix.m[0][0]);
+        glUniform1i(shader->texture, 0);
+        glUniform4fv(shader->uvToQuad, 1, uniforms.uvToQuad.data());
+        glUniform4fv(shader->values, 1, uniforms.values.data());
+        glUniform4f(shader->color, uniforms.color.r, uniforms.color.g, uniforms.color.b,
+                    uniforms.color.a);
+    } else {
+        _program.Use();
+        glUniformMatrix4fv(_viewProjection, 1, GL_FALSE, &_matrix.m[0][0]);
+        glUniform1i(_texture, 0);
+        glUniform1i(_mode, static_cast<GLint>(_state.mode));
+    }
     glBindVertexArray(_vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     const std::size_t bytes = _vertices.size() * sizeof(BatchVertex);
@@ -147,7 +203,6 @@ void DrawBatch::Flush() {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _vertices.data());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _state.texture);
-    glUniform1i(_mode, static_cast<GLint>(_state.mode));
     glEnable(GL_BLEND);
     if (_state.blend == BatchBlend::Additive)
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);

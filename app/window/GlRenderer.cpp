@@ -58,7 +58,7 @@ bool GlRenderer::Init(Logger& log, std::string& error) {
     _parts = std::make_unique<Parts>();
     _parts->textures.Init(log);
     _parts->atlas.Init();
-    if (!_parts->batch.Init(error) || !_parts->world.Init(log, error)) {
+    if (!_parts->batch.Init(error) || !_parts->ui.Init(error) || !_parts->world.Init(log, error)) {
         Shutdown();
         return false;
     }

@@ -55,6 +55,10 @@ float PixelScale(const Matrix4x4& model, const CameraView& view) {
 UiPass::UiPass(TextureCache& textures, GlyphAtlas& atlas, DrawBatch& batch)
     : _textures(textures), _atlas(atlas), _batch(batch) {}
 
+bool UiPass::Init(std::string& error) {
+    return _shaders.Init(_batch, error);
+}
+
 void UiPass::Collect(Engine& engine) {
     UiRuntime& runtime = UiRuntime::Of(engine);
     _runtime = &runtime;
@@ -150,12 +154,13 @@ void UiPass::DrawGraphic(const Graphic& graphic, const CameraView& view, RenderS
     const auto* raw = image ? nullptr : dynamic_cast<const RawImage*>(&graphic);
     const auto* text = image || raw ? nullptr : dynamic_cast<const Text*>(&graphic);
     const float pixelScale = text ? PixelScale(model, view) : 1.0f;
+    const UiShaders::Look* look = image || raw ? _shaders.Of(graphic.GetMaterial()) : nullptr;
     // `tint` is an outline's colour, or null for the graphic itself.
     const auto draw = [&](const Vector2& offset, const Color* tint) {
         if (image)
-            DrawImage(*image, model, offset, tint ? *tint : color, stats);
+            DrawImage(*image, model, offset, tint ? *tint : color, look, stats);
         else if (raw)
-            DrawRawImage(*raw, model, offset, tint ? *tint : color, stats);
+            DrawRawImage(*raw, model, offset, tint ? *tint : color, look, stats);
         else if (text)
             DrawText(*text, model, offset, tint, pixelScale, stats);
     };
@@ -171,16 +176,29 @@ void UiPass::DrawGraphic(const Graphic& graphic, const CameraView& view, RenderS
     draw(Vector2{}, nullptr);
 }
 
+void UiPass::SetGraphicState(const Texture* texture, const UiShaders::Look* look, const Rect& uv,
+                             RenderStats& stats) {
+    if (!look) {
+        _batch.SetState(_textures.Bind(texture, stats), BatchMode::Textured, BatchBlend::Alpha);
+        return;
+    }
+    BatchUniforms uniforms = look->uniforms;
+    const float scaleU = uv.width != 0.0f ? 1.0f / uv.width : 0.0f;
+    const float scaleV = uv.height != 0.0f ? 1.0f / uv.height : 0.0f;
+    uniforms.uvToQuad = {scaleU, scaleV, -uv.x * scaleU, -uv.y * scaleV};
+    _batch.SetShaderState(look->textured ? _textures.Bind(texture, stats) : _textures.White(),
+                          look->shader, uniforms, BatchBlend::Alpha);
+}
+
 void UiPass::DrawImage(const Image& image, const Matrix4x4& model, const Vector2& offset,
-                       const Color& color, RenderStats& stats) {
+                       const Color& color, const UiShaders::Look* look, RenderStats& stats) {
     const std::vector<Vector2> polygon = image.FilledPolygon();
     if (polygon.size() < 3 || color.a <= 0.0f)
         return;
     const Sprite* sprite = image.sprite.Get();
     const Rect drawRect = image.DrawRect();
     const Rect uvRect = sprite ? sprite->UvRect() : Rect{0.0f, 0.0f, 1.0f, 1.0f};
-    _batch.SetState(_textures.Bind(sprite ? sprite->texture() : nullptr, stats),
-                    BatchMode::Textured, BatchBlend::Alpha);
+    SetGraphicState(sprite ? sprite->texture() : nullptr, look, uvRect, stats);
     std::vector<BatchVertex> fan;
     fan.reserve(polygon.size());
     for (const Vector2& point : polygon) {
@@ -193,14 +211,13 @@ void UiPass::DrawImage(const Image& image, const Matrix4x4& model, const Vector2
 }
 
 void UiPass::DrawRawImage(const RawImage& image, const Matrix4x4& model, const Vector2& offset,
-                          const Color& color, RenderStats& stats) {
+                          const Color& color, const UiShaders::Look* look, RenderStats& stats) {
     const RectTransform* rectTransform = image.GetRectTransform();
     if (!rectTransform || color.a <= 0.0f)
         return;
     const Rect rect = rectTransform->GetRect();
     const Rect& uv = image.uvRect;
-    _batch.SetState(_textures.Bind(image.texture.Get(), stats), BatchMode::Textured,
-                    BatchBlend::Alpha);
+    SetGraphicState(image.texture.Get(), look, uv, stats);
     _batch.Quad(Place(model, Vector2{rect.XMin(), rect.YMin()} + offset, {uv.XMin(), uv.YMin()}, color),
                 Place(model, Vector2{rect.XMax(), rect.YMin()} + offset, {uv.XMax(), uv.YMin()}, color),
                 Place(model, Vector2{rect.XMax(), rect.YMax()} + offset, {uv.XMax(), uv.YMax()}, color),

@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "app/window/UiShaders.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
@@ -19,6 +21,7 @@ class GlyphAtlas;
 class Image;
 class RawImage;
 class Text;
+class Texture;
 class TextureCache;
 class UiRuntime;
 struct CameraView;
@@ -36,12 +39,20 @@ struct RenderStats;
 // hosts size the screen to the frame they draw into. The batch is flushed only where the box
 // changes, and the caller's scissor state is back when Draw returns.
 //
+// An image or raw image whose material (Graphic::GetMaterial) names a UI shader (UiShaders) is
+// drawn with it, its outlines too (in their colour); the batch is flushed where the shader or its
+// properties change.
+//
 // Needs a current GL context while drawing.
 class UiPass {
 public:
     UiPass(TextureCache& textures, GlyphAtlas& atlas, DrawBatch& batch);
     UiPass(const UiPass&) = delete;
     UiPass& operator=(const UiPass&) = delete;
+
+    // Builds the UI shaders into the batch (after its own Init); false, with the reason in
+    // `error`, when one does not build.
+    bool Init(std::string& error);
 
     // Gathers this frame's graphics in drawing order.
     void Collect(Engine& engine);
@@ -68,10 +79,13 @@ private:
     // state when none.
     void ClipTo(const std::optional<PixelBox>& box);
     void DrawGraphic(const Graphic& graphic, const CameraView& view, RenderStats& stats);
+    // Sets the batch to draw `texture` over texture coordinates `uv`, through `look` when given.
+    void SetGraphicState(const Texture* texture, const UiShaders::Look* look, const Rect& uv,
+                         RenderStats& stats);
     void DrawImage(const Image& image, const Matrix4x4& model, const Vector2& offset,
-                   const Color& color, RenderStats& stats);
+                   const Color& color, const UiShaders::Look* look, RenderStats& stats);
     void DrawRawImage(const RawImage& image, const Matrix4x4& model, const Vector2& offset,
-                      const Color& color, RenderStats& stats);
+                      const Color& color, const UiShaders::Look* look, RenderStats& stats);
     // `color`, when not null, replaces every glyph's own colour (outlines).
     void DrawText(const Text& text, const Matrix4x4& model, const Vector2& offset,
                   const Color* color, float pixelScale, RenderStats& stats);
@@ -79,6 +93,7 @@ private:
     TextureCache& _textures;
     GlyphAtlas& _atlas;
     DrawBatch& _batch;
+    UiShaders _shaders;
     // Gathered by Collect for the frame being drawn.
     std::vector<Graphic*> _graphics;
     const UiRuntime* _runtime = nullptr;
