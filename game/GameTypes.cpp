@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/debug/CreativeToggle.h"
 #include "game/flow/AnalyticsManager.h"
 #include "game/flow/ButtonController.h"
 #include "game/flow/CameraManager.h"
@@ -57,6 +58,9 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.RegisterComponent<InitializeCameras>("InitializeCameras");
     types.RegisterComponent<HapticController>("HapticController");
     types.RegisterComponent<ButtonController>("ButtonController");
+    // The creative build's controls.
+    types.RegisterComponent<CreativeToggle>("CreativeToggle");
+    types.RegisterComponent<CreativePanel>("CreativePanel");
     RegisterMakeupTypes(types);
     RegisterStoreTypes(types);
     RegisterLeaderboardTypes(types);
