@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "framework/anim/AnimationHelperTypes.h"
 #include "framework/camera/CameraHelperTypes.h"
+#include "framework/events/EventTypes.h"
 #include "framework/haptics/HapticTypes.h"
 #include "framework/input/InputManager.h"
 #include "framework/input/PointerDispatcher.h"
@@ -19,6 +20,7 @@ void RegisterFrameworkTypes(TypeRegistry& types) {
     RegisterAnimationHelperTypes(types);
     RegisterCameraHelperTypes(types);
     RegisterHapticTypes(types);
+    RegisterEventTypes(types);
 }
 
 }  // namespace blush
