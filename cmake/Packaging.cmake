@@ -2,9 +2,10 @@
 #
 # <prefix>/bin: the executables; <prefix>/share/blush/assets: everything the game loads at run
 # time (scenes, prefabs, data, meshes, textures, texts). An installed blush finds its assets
-# there (app/host/AssetsFolder.h). Whatever else a program loads at run time (modules, plug-in
-# libraries, a service's page) is installed beside them under share/blush/ by the folder that
-# builds it, so the package carries it too.
+# there (app/host/AssetsFolder.h). Whatever else a program loads at run time (modules, a
+# service's page) is installed beside them under share/blush/ by the folder that builds it, so
+# the package carries it too; a native plug-in library the game opens goes to bin/ beside blush,
+# the one folder its loader trusts (plugins/screenpointpixel/).
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/blush/assets COMPONENT game)
 

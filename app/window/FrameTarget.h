@@ -31,6 +31,8 @@ public:
 
     // The framebuffer to draw into.
     std::uint32_t Framebuffer() const { return _multisampled != 0 ? _multisampled : _resolved; }
+    // The plain framebuffer that holds the frame once resolved (what Read and PresentTo copy).
+    std::uint32_t ResolvedFramebuffer() const { return _resolved; }
     int Width() const { return _width; }
     int Height() const { return _height; }
     // Samples per pixel of the drawn frame; 0 when it is drawn without multisampling.

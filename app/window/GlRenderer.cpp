@@ -14,6 +14,7 @@
 #include "app/window/WorldPass.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/NativePluginEvents.h"
 #include "engine/ui/Canvas.h"
 
 namespace blush {
@@ -153,6 +154,19 @@ void GlRenderer::Render(Engine& engine, const RenderTarget& target) {
     parts.meshes.EndFrame();
     _stats.cpuSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+void GlRenderer::RunPluginEvents(Engine& engine, const RenderTarget& target) {
+    NativePluginEvents& events = NativePluginEvents::Of(engine);
+    if (!_ready || events.Pending() == 0)
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, target.width, target.height);
+    events.RunIssued();
+    // A plug-in may leave its own bindings; the frame's code expects these.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
 }
 
 }  // namespace blush

@@ -42,6 +42,10 @@ public:
 
     // Draws one frame of the engine's scene into the target.
     void Render(Engine& engine, const RenderTarget& target);
+    // Runs the native plug-in render events issued since the last frame (NativePluginEvents)
+    // with `target` bound for reading and the viewport covering it; call once the frame has been
+    // drawn into it (resolved, when multisampled) and before it is presented.
+    void RunPluginEvents(Engine& engine, const RenderTarget& target);
     // What the last Render did.
     const RenderStats& Stats() const { return _stats; }
 

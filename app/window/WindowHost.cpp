@@ -7,6 +7,7 @@
 #include "app/window/GlRenderer.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
+#include "engine/render/NativePluginEvents.h"
 #include "engine/render/Texture2D.h"
 
 namespace blush {
@@ -48,6 +49,7 @@ bool WindowHost::Open(const WindowSettings& settings, WindowMode mode, std::stri
         _engine.ScreenInfo().SetDpi(_window.Dpi());
     }
     _renderStep = _engine.AddPhaseHandler(FramePhase::Render, [this] { DrawFrame(); });
+    _pluginEvents = NativePluginEvents::Of(_engine).AttachRenderer();
     _timer = FrameTimer{};
     _framesDrawn = 0;
     _open = true;
@@ -56,6 +58,7 @@ bool WindowHost::Open(const WindowSettings& settings, WindowMode mode, std::stri
 
 void WindowHost::Close() {
     _renderStep = Subscription{};
+    _pluginEvents = Subscription{};
     if (!_open)
         return;
     _open = false;
@@ -74,8 +77,12 @@ void WindowHost::DrawFrame() {
     _renderer->Render(_engine, target);
     if (_frame) {
         _frame->Resolve();
-        _frame->PresentTo(_window.DrawableWidth(), _window.DrawableHeight());
+        target.framebuffer = _frame->ResolvedFramebuffer();
     }
+    // Native plug-ins read the finished frame, before the window shows it.
+    _renderer->RunPluginEvents(_engine, target);
+    if (_frame)
+        _frame->PresentTo(_window.DrawableWidth(), _window.DrawableHeight());
     _window.Present();
     const auto presented = FrameTimer::Clock::now();
     _lastDrawSeconds = std::chrono::duration<double>(presented - started).count();

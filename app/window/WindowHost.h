@@ -29,8 +29,9 @@ enum class WindowMode {
 };
 
 // The game in a window: opens the SdlWindow and the GlRenderer for one engine and draws every
-// frame in the engine's Render step (frame step 10), then presents it. The frame time is
-// measured between presented frames and shown in the title once a second. With vsync
+// frame in the engine's Render step (frame step 10), runs the native plug-ins' render events on
+// the drawn frame (NativePluginEvents), then presents it. The frame time is measured between
+// presented frames and shown in the title once a second. With vsync
 // refused by the driver, Play paces itself to the display's refresh rate.
 //
 // The engine must outlive the host. Escape or closing the window quits the engine cleanly
@@ -85,6 +86,8 @@ private:
     std::unique_ptr<FrameTarget> _frame;
     FrameTimer _timer;
     Subscription _renderStep;
+    // Native plug-in render events run on this window's context after each frame is drawn.
+    Subscription _pluginEvents;
     long _framesDrawn = 0;
     double _lastDrawSeconds = 0.0;
     bool _open = false;
