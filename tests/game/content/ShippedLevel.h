@@ -15,6 +15,7 @@
 #include "engine/core/Transform.h"
 #include "framework/FrameworkTypes.h"
 #include "game/GameTypes.h"
+#include "ui/PresentationTypes.h"
 #include "game/flow/InGameUI.h"
 #include "game/flow/UIManager.h"
 #include "tests/support/Recorder.h"
@@ -43,6 +44,8 @@ public:
     explicit ShippedLevel(const std::string& scene) : _engine(std::make_unique<Engine>(QuietOptions())) {
         RegisterFrameworkTypes(_engine->Types());
         RegisterGameTypes(_engine->Types());
+        // The level scenes carry the presentation's pieces too (tap feedback, the tutorial).
+        RegisterPresentationTypes(_engine->Types());
         log = std::make_unique<LogCapture>(*_engine);
         loaded = _engine->Scenes().LoadScene(scene);
         _engine->Step();
