@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -21,12 +22,13 @@ public:
     const Color32& Color() const { return _color; }
     void SetColor(const Color32& color) { _color = color; }
 
-    // Measures the current region; the result is Color().
+    // Measures the current region; the result is Color(), its texels TexColors(). Reads the
+    // texture once and, after the first measurement of a texture this large, allocates nothing.
     void ChangeCheck();
 
     // The average of the non-transparent pixels, each channel truncated; (0, 0, 0, 0) when there
     // is none.
-    static Color32 AverageColor(const std::vector<Color32>& pixels);
+    static Color32 AverageColor(std::span<const Color32> pixels);
 
     // Seconds after the start before the first region's texture is selected.
     static constexpr float kStartUpDelay = 1.0f;
