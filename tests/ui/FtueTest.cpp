@@ -16,6 +16,7 @@
 #include "game/GameTypes.h"
 #include "game/flow/EventManager.h"
 #include "tests/support/AssetFolder.h"
+#include "tests/ui/PresentationEngine.h"
 #include "tests/support/Recorder.h"
 #include "ui/PresentationTypes.h"
 #include "ui/tutorial/Ftue.h"
@@ -53,12 +54,7 @@ public:
           {{"name": "FaceTrigger", "components": [{{"type": "FtueTrigger", "fields": {{"_ftueNumber": 1, "_isMouseDown": false}}}}]}}
         ]}})",
                                                       hands, textList, cur, objects));
-        EngineOptions options = test::QuietOptions();
-        options.assetsFolder = assets.Path();
-        engine = std::make_unique<Engine>(options);
-        RegisterFrameworkTypes(engine->Types());
-        RegisterGameTypes(engine->Types());
-        RegisterPresentationTypes(engine->Types());
+        engine = test::PresentationEngine(assets);
         log = std::make_unique<test::LogCapture>(*engine);
         engine->Scenes().LoadScene("Level");
         engine->Step();

@@ -17,6 +17,7 @@
 #include "framework/FrameworkTypes.h"
 #include "game/GameTypes.h"
 #include "tests/support/AssetFolder.h"
+#include "tests/ui/PresentationEngine.h"
 #include "tests/support/Recorder.h"
 #include "ui/PresentationTypes.h"
 #include "ui/loading/LoadingSphereAnimation.h"
@@ -64,12 +65,7 @@ public:
               {{"type": "{}", "fields": {{{}}}}}], "children": [{}]}}]}}
         ]}})",
                                                          type, fields, children));
-        EngineOptions options = test::QuietOptions();
-        options.assetsFolder = assets.Path();
-        engine = std::make_unique<Engine>(options);
-        RegisterFrameworkTypes(engine->Types());
-        RegisterGameTypes(engine->Types());
-        RegisterPresentationTypes(engine->Types());
+        engine = test::PresentationEngine(assets);
         log = std::make_unique<test::LogCapture>(*engine);
         engine->Scenes().LoadScene("Loading");
         created = engine->Clock().GameTime();

@@ -14,6 +14,7 @@
 #include "framework/FrameworkTypes.h"
 #include "game/GameTypes.h"
 #include "tests/support/AssetFolder.h"
+#include "tests/ui/PresentationEngine.h"
 #include "tests/support/Recorder.h"
 #include "ui/PresentationTypes.h"
 #include "ui/tutorial/PathFtue.h"
@@ -43,12 +44,7 @@ public:
             {{"name": "Hand", "components": [{{"type": "RectTransform"}},
               {{"type": "PathFtue", "fields": {{"handT": ".", "isLooped": {}, "points": [{}]}}}}]}}]}}]}})",
                                                       marks, looped ? "true" : "false", points));
-        EngineOptions options = test::QuietOptions();
-        options.assetsFolder = assets.Path();
-        engine = std::make_unique<Engine>(options);
-        RegisterFrameworkTypes(engine->Types());
-        RegisterGameTypes(engine->Types());
-        RegisterPresentationTypes(engine->Types());
+        engine = test::PresentationEngine(assets);
         engine->Scenes().LoadScene("Level");
         engine->Step();
         hand = engine->Find("/Canvas/Hand");

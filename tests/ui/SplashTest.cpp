@@ -16,6 +16,7 @@
 #include "framework/FrameworkTypes.h"
 #include "game/GameTypes.h"
 #include "tests/support/AssetFolder.h"
+#include "tests/ui/PresentationEngine.h"
 #include "tests/support/Recorder.h"
 #include "ui/PresentationTypes.h"
 #include "ui/splash/SplashLoadingScreen.h"
@@ -45,12 +46,7 @@ public:
             {{"name": "Caption", "components": [{{"type": "Text"}}]}}]}}
         ]}})",
                                                         fields));
-        EngineOptions options = test::QuietOptions();
-        options.assetsFolder = assets.Path();
-        engine = std::make_unique<Engine>(options);
-        RegisterFrameworkTypes(engine->Types());
-        RegisterGameTypes(engine->Types());
-        RegisterPresentationTypes(engine->Types());
+        engine = test::PresentationEngine(assets);
         log = std::make_unique<test::LogCapture>(*engine);
         engine->Scenes().LoadScene("Splash");
         created = engine->Clock().GameTime();

@@ -21,6 +21,7 @@
 #include "game/GameTypes.h"
 #include "game/flow/LevelManager.h"
 #include "tests/support/AssetFolder.h"
+#include "tests/ui/PresentationEngine.h"
 #include "tests/support/Recorder.h"
 #include "ui/PresentationTypes.h"
 #include "ui/tapfeedback/TapFeedback.h"
@@ -53,12 +54,7 @@ public:
             {{"type": "TapFeedbackController", "fields": {{"particleColor": [10, 20, 30, 255], {}}}}}]}}
         ]}})",
                                                      controllerFields));
-        EngineOptions options = test::QuietOptions();
-        options.assetsFolder = assets.Path();
-        engine = std::make_unique<Engine>(options);
-        RegisterFrameworkTypes(engine->Types());
-        RegisterGameTypes(engine->Types());
-        RegisterPresentationTypes(engine->Types());
+        engine = test::PresentationEngine(assets);
         log = std::make_unique<test::LogCapture>(*engine);
         engine->Scenes().LoadScene("Taps");
         engine->Step();
