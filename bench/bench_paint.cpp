@@ -6,13 +6,23 @@
 // "texels" is the number of texels one stamp changes. OneStampThroughMask paints through a face
 // region's kind of mask (the texture's own size, opaque inside a disc, transparent outside),
 // which weighs every texel on its own.
+//
+// InGameStamp is the game's lips brush (radius 0.03, through the lips mask) on the customer's
+// face regions as a level places them (the shipped region meshes and masks, five painted
+// textures), stamping half a radius apart across the lips. "to_plane" is its time per covered
+// texel over the plane's (OneStamp/1024's stamp, timed the same way in the same run).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
 #include "engine/paint/PaintableTexture.h"
 #include "engine/paint/SphereBrush.h"
 #include "engine/render/MeshBuilder.h"
@@ -67,6 +77,25 @@ std::vector<Vector3> Stroke(int stamps) {
     return points;
 }
 
+// The plane's time per covered texel at 1024 x 1024, as OneStamp measures it, in seconds.
+double PlanePerTexel() {
+    static const double perTexel = [] {
+        PaintBench bench(1024);
+        double texels = 0.0;
+        for (int index = 0; index < 1500; ++index)
+            bench.brush->Paint({index % 2 == 0 ? -0.04f : 0.04f, 0.0f, 0.0f});
+        constexpr int kStamps = 2000;
+        const auto start = std::chrono::steady_clock::now();
+        for (int index = 0; index < kStamps; ++index) {
+            bench.brush->Paint({index % 2 == 0 ? -0.04f : 0.04f, 0.0f, 0.0f});
+            texels += bench.paintable->LastCommandTexelCount();
+        }
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        return elapsed.count() / texels;
+    }();
+    return perTexel;
+}
+
 void OneStamp(benchmark::State& state) {
     PaintBench bench(static_cast<int>(state.range(0)));
     double texels = 0.0;
@@ -111,6 +140,93 @@ void OneStampThroughMask(benchmark::State& state) {
     state.counters["per_texel"] = benchmark::Counter(painted, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(OneStampThroughMask)->Arg(1024)->Unit(benchmark::kMicrosecond);
+
+// The customer's face regions as a seated customer has them (the customer turned to face the
+// mirror, the head 1.7 m up), each with its shipped mesh, mask and painted texture, and the
+// game's lips brush.
+struct FaceBench {
+    FaceBench() {
+        blush::GameObject* customer = blush::GameObject::Create("Customer");
+        customer->transform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
+        blush::GameObject* body = Child(*customer, "Body", {0.0f, 1.0f, 0.0f});
+        blush::GameObject* head = Child(*body, "Head", {0.0f, 0.7f, 0.0f});
+        blush::GameObject* arm = Child(*body, "ArmR", {0.25f, 0.6f, 0.0f});
+        Region(*head, "Hair", "HairRegion", "HairMask", {});
+        lips = Region(*head, "Lips", "LipsRegion", "LipsMask", {});
+        Region(*head, "Cheeks", "CheeksRegion", "CheeksMask", {});
+        Region(*head, "Eyes", "EyesRegion", "EyesMask", {});
+        Region(*arm, "Nails", "NailsRegion", "NailsMask", {0.0f, -0.58f, 0.0f});
+        engine.Step();
+        brush = blush::GameObject::Create("Painter")->AddComponent<blush::SphereBrush>();
+        brush->SetRadius(kLipsRadius);
+        brush->SetBlendColor(blush::Color::White);
+        brush->SetBlendTexture(engine.Loaded().Load<blush::Texture2D>("LipsMask").Get());
+
+        // Stamps half a radius apart on the lips, from one corner of the mouth to the other and
+        // back: the lips mesh's vertices nearest to points along its width.
+        const blush::Mesh& mesh = *lips->GetComponent<blush::MeshFilter>()->sharedMesh();
+        const blush::Matrix4x4& toWorld = lips->transform().LocalToWorldMatrix();
+        std::vector<Vector3> world;
+        for (const std::uint32_t index : mesh.GetTriangles(0))
+            world.push_back(toWorld.MultiplyPoint3x4(mesh.vertices[index]));
+        Vector3 low = world.front(), high = world.front();
+        for (const Vector3& point : world) {
+            low = Vector3::Min(low, point);
+            high = Vector3::Max(high, point);
+        }
+        const Vector3 middle = (low + high) * 0.5f;
+        for (float along = -0.015f; along <= 0.0151f; along += 0.5f * kLipsRadius) {
+            const Vector3 target = middle + Vector3{along, 0.0f, 0.0f};
+            points.push_back(*std::min_element(world.begin(), world.end(), [&](const Vector3& a, const Vector3& b) {
+                return Vector3::Distance(a, target) < Vector3::Distance(b, target);
+            }));
+        }
+    }
+
+    static blush::GameObject* Child(blush::GameObject& parent, const std::string& name, const Vector3& position) {
+        blush::GameObject* child = blush::GameObject::Create(name);
+        child->transform().SetParent(&parent.transform(), false);
+        child->transform().SetLocalPosition(position);
+        return child;
+    }
+
+    blush::GameObject* Region(blush::GameObject& parent, const std::string& name, const std::string& mesh,
+                              const std::string& mask, const Vector3& position) {
+        blush::GameObject* region = Child(parent, name, position);
+        region->AddComponent<blush::MeshFilter>()->SetSharedMesh(engine.Loaded().Load<blush::Mesh>(mesh).Get());
+        region->AddComponent<blush::MeshRenderer>();
+        auto* paintable = region->AddComponent<blush::PaintableTexture>();
+        paintable->SetStartingTexture(engine.Loaded().Load<blush::Texture2D>(mask).Get());
+        paintable->SetUndoMemoryMb(8.0f);
+        return region;
+    }
+
+    static constexpr float kLipsRadius = 0.03f;
+    blush::Engine engine{Quiet()};
+    blush::GameObject* lips = nullptr;
+    blush::SphereBrush* brush = nullptr;
+    std::vector<Vector3> points;
+};
+
+void InGameStamp(benchmark::State& state) {
+    FaceBench bench;
+    auto* lips = bench.lips->GetComponent<blush::PaintableTexture>();
+    const double planePerTexel = PlanePerTexel();
+    double texels = 0.0;
+    std::size_t index = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bench.brush->Paint(bench.points[index % bench.points.size()]));
+        texels += lips->LastCommandTexelCount();
+        ++index;
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    state.counters["to_plane"] = elapsed.count() / std::max(texels, 1.0) / planePerTexel;
+    state.counters["texels"] = texels / static_cast<double>(state.iterations());
+    state.counters["per_texel"] = benchmark::Counter(texels, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["stamps"] = static_cast<double>(bench.points.size());
+}
+BENCHMARK(InGameStamp)->Unit(benchmark::kMicrosecond);
 
 void StrokeOf1000Stamps(benchmark::State& state) {
     PaintBench bench(static_cast<int>(state.range(0)));

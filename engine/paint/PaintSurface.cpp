@@ -67,14 +67,84 @@ bool PaintSurface::Rebuild(const Mesh& mesh, const Source& source, const std::st
     return true;
 }
 
+void PaintSurface::Place(const Matrix4x4& localToWorld) const {
+    if (localToWorld == _cachedLocalToWorld && _worldBoxBuild == _buildCount)
+        return;
+    _cachedLocalToWorld = localToWorld;
+    _cachedWorldToLocal = localToWorld.Inverse();
+    ++_epoch;
+    // The local box's centre moved into the world, and its half size through the absolute
+    // values of the matrix's linear part.
+    const Vector3 localMin = _tree.BoundsMin(), localMax = _tree.BoundsMax();
+    const Vector3 middle = localToWorld.MultiplyPoint3x4((localMin + localMax) * 0.5f);
+    const Vector3 half = (localMax - localMin) * 0.5f;
+    Vector3 extents;
+    for (int row = 0; row < 3; ++row) {
+        const auto r = static_cast<std::size_t>(row);
+        extents[row] = std::fabs(localToWorld.m[0][r]) * half.x + std::fabs(localToWorld.m[1][r]) * half.y +
+                       std::fabs(localToWorld.m[2][r]) * half.z;
+    }
+    _worldMin = middle - extents;
+    _worldMax = middle + extents;
+    _worldBoxBuild = _buildCount;
+}
+
+void PaintSurface::SetUpTexels(int width, int height, const MaskBlocks* blocks) const {
+    const std::size_t count = _indices.size() / 3;
+    if (width != _texelWidth || height != _texelHeight || _texelBuild != _buildCount || _texel.size() != count) {
+        _texel.resize(count);
+        _spans.clear();
+        _spanStart.assign(count + 1, 0);
+        for (std::size_t t = 0; t < count; ++t) {
+            const std::uint32_t* corner = &_indices[3 * t];
+            const bool known = corner[0] < _uv.size() && corner[1] < _uv.size() && corner[2] < _uv.size();
+            if (known)
+                SphereStamp::SetUp({_uv[corner[0]], _uv[corner[1]], _uv[corner[2]]}, width, height, _texel[t]);
+            else
+                _texel[t] = TexelTriangle{};
+            _spanStart[t] = static_cast<std::uint32_t>(_spans.size());
+            SphereStamp::Spans(_texel[t], width, _spans);
+        }
+        _spanStart[count] = static_cast<std::uint32_t>(_spans.size());
+        _texelWidth = width;
+        _texelHeight = height;
+        _texelBuild = _buildCount;
+        _maskedBlocks = nullptr;
+        _world.resize(count);
+        _worldEpoch.assign(count, 0);
+        ++_epoch;
+    }
+    if (!blocks || (blocks == _maskedBlocks && blocks->Generation() == _maskedGeneration))
+        return;
+    _maskedOut.assign(count, 0);
+    for (std::size_t t = 0; t < count; ++t) {
+        const TexelTriangle& texel = _texel[t];
+        _maskedOut[t] = texel.covers && !blocks->AnyAlpha(texel.xFirst, texel.rowFirst, texel.xLast, texel.rowLast);
+    }
+    _maskedBlocks = blocks;
+    _maskedGeneration = blocks->Generation();
+}
+
+bool PaintSurface::MayReach(const Matrix4x4& localToWorld, const Vector3& centre, float radius) const {
+    if (!_usable || _tree.Empty() || !(radius > 0.0f))
+        return false;
+    Place(localToWorld);
+    // The squared distance from the centre to the box, with a little room for rounding.
+    float squared = 0.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float below = _worldMin[axis] - centre[axis], above = centre[axis] - _worldMax[axis];
+        const float outside = std::max({below, above, 0.0f});
+        squared += outside * outside;
+    }
+    const float reach = radius * 1.0001f + 1e-6f;
+    return squared <= reach * reach;
+}
+
 bool PaintSurface::Stamp(const Matrix4x4& localToWorld, const Vector3& centre, float radius,
                          SphereStamp& stamp) const {
     if (!_usable || _tree.Empty() || !(radius > 0.0f))
         return false;
-    if (!(localToWorld == _cachedLocalToWorld)) {
-        _cachedLocalToWorld = localToWorld;
-        _cachedWorldToLocal = localToWorld.Inverse();
-    }
+    Place(localToWorld);
     const Matrix4x4& worldToLocal = _cachedWorldToLocal;
     if (worldToLocal == Matrix4x4::Zero)
         return false;
@@ -89,15 +159,29 @@ bool PaintSurface::Stamp(const Matrix4x4& localToWorld, const Vector3& centre, f
     }
     _candidates.clear();
     _tree.Query(local - extents, local + extents, _candidates);
+    SetUpTexels(stamp.Width(), stamp.Height(), stamp.Blocks());
+    const bool masked = stamp.Blocks() != nullptr;
 
+    // A triangle that would paint nothing is only asked whether the sphere reaches it, and only
+    // until one is reached.
+    static const TexelTriangle kPaintsNothing{};
     bool reached = false;
     for (const std::uint32_t triangle : _candidates) {
-        const std::uint32_t* corner = &_indices[3 * static_cast<std::size_t>(triangle)];
-        const std::array<Vector3, 3> world{localToWorld.MultiplyPoint3x4(_positions[corner[0]]),
-                                           localToWorld.MultiplyPoint3x4(_positions[corner[1]]),
-                                           localToWorld.MultiplyPoint3x4(_positions[corner[2]])};
-        const std::array<Vector2, 3> uv{_uv[corner[0]], _uv[corner[1]], _uv[corner[2]]};
-        reached = stamp.Triangle(world, uv) || reached;
+        const TexelTriangle& texel = _texel[triangle];
+        const bool paints = texel.covers && !(masked && _maskedOut[triangle] != 0);
+        if (!paints && reached)
+            continue;
+        if (_worldEpoch[triangle] != _epoch) {
+            const std::uint32_t* corner = &_indices[3 * static_cast<std::size_t>(triangle)];
+            SphereStamp::SetUp({localToWorld.MultiplyPoint3x4(_positions[corner[0]]),
+                                localToWorld.MultiplyPoint3x4(_positions[corner[1]]),
+                                localToWorld.MultiplyPoint3x4(_positions[corner[2]])},
+                               texel, _world[triangle]);
+            _worldEpoch[triangle] = _epoch;
+        }
+        const std::span<const TexelSpan> spans(_spans.data() + _spanStart[triangle],
+                                               _spanStart[triangle + 1] - _spanStart[triangle]);
+        reached = stamp.Triangle(_world[triangle], paints ? texel : kPaintsNothing, spans) || reached;
     }
     return reached;
 }

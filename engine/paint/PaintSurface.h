@@ -7,13 +7,13 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/paint/SphereStamp.h"
 #include "engine/paint/TriangleTree.h"
 #include "engine/render/Mesh.h"
 
 namespace blush {
 
 class GameObject;
-class SphereStamp;
 
 // The triangles a paintable texture paints on: one sub-mesh of its object's mesh as it is drawn
 // (the MeshFilter's mesh, or the SkinnedMeshRenderer's mesh baked with its blend shapes and
@@ -25,6 +25,10 @@ public:
     // Brings the triangles up to date with `object`'s renderer; false, with one error line per
     // new cause, when there is nothing to paint on (no mesh, no such uv set).
     bool Refresh(const GameObject& object, int subMesh, int uvSet);
+
+    // Whether the sphere (world centre and radius) meets the box around the triangles placed in
+    // the world by `localToWorld`: a stamp that does not cannot reach the surface.
+    bool MayReach(const Matrix4x4& localToWorld, const Vector3& centre, float radius) const;
 
     // Feeds `stamp` every triangle near the sphere (world centre and radius), placed in the world
     // by `localToWorld`; true when the sphere reaches one of them.
@@ -62,6 +66,35 @@ private:
     mutable std::vector<std::uint32_t> _candidates;
     mutable Matrix4x4 _cachedLocalToWorld = Matrix4x4::Zero;
     mutable Matrix4x4 _cachedWorldToLocal = Matrix4x4::Zero;
+    // The world box of the triangles under _cachedLocalToWorld, for the tree built _buildCount.
+    mutable Vector3 _worldMin;
+    mutable Vector3 _worldMax;
+    mutable int _worldBoxBuild = -1;
+
+    // Brings the cached matrices and world box up to date with `localToWorld`.
+    void Place(const Matrix4x4& localToWorld) const;
+    // Brings the triangles' texel set-ups up to date with a texture of width x height, and,
+    // given `blocks`, which of them the mask leaves without paint.
+    void SetUpTexels(int width, int height, const MaskBlocks* blocks) const;
+
+    // Per triangle: its uv set up for a texture of _texelWidth x _texelHeight (as of build
+    // _texelBuild), and whether the blocks of _maskedBlocks (at _maskedGeneration) show no alpha
+    // in its box.
+    mutable std::vector<TexelTriangle> _texel;
+    mutable int _texelWidth = 0;
+    mutable int _texelHeight = 0;
+    mutable int _texelBuild = -1;
+    mutable std::vector<std::uint8_t> _maskedOut;
+    // The spans of triangle t are _spans[_spanStart[t]] up to _spans[_spanStart[t + 1]].
+    mutable std::vector<TexelSpan> _spans;
+    mutable std::vector<std::uint32_t> _spanStart;
+    // Per triangle: its world set-up, valid while its _worldEpoch entry is _epoch (bumped when
+    // the placement or the texel set-ups change), made when a stamp first needs it.
+    mutable std::vector<WorldTriangle> _world;
+    mutable std::vector<std::uint32_t> _worldEpoch;
+    mutable std::uint32_t _epoch = 1;
+    mutable const MaskBlocks* _maskedBlocks = nullptr;
+    mutable std::uint64_t _maskedGeneration = 0;
 };
 
 }  // namespace blush

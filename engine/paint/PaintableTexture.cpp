@@ -207,13 +207,20 @@ bool PaintableTexture::Stamp(const Vector3& centre, float radius, const PaintBle
     }
     if (!_surface.Refresh(gameObject(), _materialIndex, _uvSet))
         return false;
+    const Matrix4x4 localToWorld = transform().LocalToWorldMatrix();
+    if (!_surface.MayReach(localToWorld, centre, radius))
+        return false;
 
     // Room for a little more than the last command, so that a stamp rarely grows its lists.
     PaintCommand changed;
     changed.previous.reserve(_lastTexelCount + _lastTexelCount / 8 + 64);
     changed.runs.reserve(_lastRunCount + _lastRunCount / 8 + 8);
-    SphereStamp stamp(*_painted, centre, radius, mode, _touched, changed);
-    const bool reached = _surface.Stamp(transform().LocalToWorldMatrix(), centre, radius, stamp);
+    const Texture* mask = mode.texture.Get();
+    const bool maskFits = mask && mask->Width() == _painted->Width() && mask->Height() == _painted->Height();
+    if (maskFits)
+        _maskBlocks.Update(mask);
+    SphereStamp stamp(*_painted, centre, radius, mode, _touched, changed, maskFits ? &_maskBlocks : nullptr);
+    const bool reached = _surface.Stamp(localToWorld, centre, radius, stamp);
     stamp.Finish();
     if (!reached)
         return false;

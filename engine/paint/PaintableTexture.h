@@ -13,6 +13,7 @@
 #include "engine/paint/PaintBlendMode.h"
 #include "engine/paint/PaintCommand.h"
 #include "engine/paint/PaintSurface.h"
+#include "engine/paint/SphereStamp.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Texture2D.h"
 
@@ -123,6 +124,8 @@ private:
     std::size_t _lastRunCount = 0;
     // One bit per texel, clear between stamps (see SphereStamp).
     std::vector<std::uint64_t> _touched;
+    // Where the last mask stamped through has alpha.
+    MaskBlocks _maskBlocks;
     bool _reportedUnreadable = false;
     bool _reportedSlot = false;
 };

@@ -25,6 +25,12 @@ bool Overlaps(const Vector3& aMin, const Vector3& aMax, const Vector3& bMin, con
            aMin.z <= bMax.z && aMax.z >= bMin.z;
 }
 
+// Whether box inner lies inside box outer.
+bool Contains(const Vector3& outerMin, const Vector3& outerMax, const Vector3& innerMin, const Vector3& innerMax) {
+    return outerMin.x <= innerMin.x && innerMax.x <= outerMax.x && outerMin.y <= innerMin.y &&
+           innerMax.y <= outerMax.y && outerMin.z <= innerMin.z && innerMax.z <= outerMax.z;
+}
+
 }  // namespace
 
 void TriangleTree::Clear() {
@@ -81,6 +87,8 @@ void TriangleTree::Build(std::span<const Vector3> positions, std::span<const std
         Node& node = _nodes[work.node];
         node.min = min;
         node.max = max;
+        node.entryFirst = work.first;
+        node.entryCount = work.count;
         const Vector3 spread = centreMax - centreMin;
         const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
         if (work.count <= kLeafSize || work.depth >= kMaxDepth || spread[axis] <= 0.0f) {
@@ -118,7 +126,10 @@ void TriangleTree::Query(const Vector3& min, const Vector3& max, std::vector<std
         const Node& node = _nodes[stack[--top]];
         if (!Overlaps(node.min, node.max, min, max))
             continue;
-        if (node.count > 0) {
+        if (Contains(min, max, node.min, node.max)) {
+            for (std::uint32_t i = node.entryFirst; i < node.entryFirst + node.entryCount; ++i)
+                found.push_back(_entries[i].triangle);
+        } else if (node.count > 0) {
             for (std::uint32_t i = node.first; i < node.first + node.count; ++i) {
                 const Entry& entry = _entries[i];
                 if (Overlaps(entry.min, entry.max, min, max))

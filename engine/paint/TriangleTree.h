@@ -21,10 +21,14 @@ public:
     void Clear();
 
     // Appends to `found` the number (index / 3 in the list given to Build) of every triangle
-    // whose bounding box overlaps the box min..max, each once, in the tree's order.
+    // whose bounding box overlaps the box min..max, each once; a node whose box lies inside
+    // min..max gives all its triangles at once.
     void Query(const Vector3& min, const Vector3& max, std::vector<std::uint32_t>& found) const;
 
     bool Empty() const { return _nodes.empty(); }
+    // The box around every triangle of the tree (only when it is not Empty()).
+    const Vector3& BoundsMin() const { return _nodes.front().min; }
+    const Vector3& BoundsMax() const { return _nodes.front().max; }
     int TriangleCount() const { return static_cast<int>(_entries.size()); }
 
 private:
@@ -35,6 +39,9 @@ private:
         std::uint32_t first = 0;
         Vector3 max;
         std::uint32_t count = 0;
+        // Every triangle below the node: _entries from entryFirst, entryCount of them.
+        std::uint32_t entryFirst = 0;
+        std::uint32_t entryCount = 0;
     };
 
     // A triangle's bounding box, with its number.
