@@ -1,9 +1,13 @@
 // The cost of the tween step: advancing 10,000 running float tweens for one frame, beside a bare
 // loop of 10,000 eased lerps written into the same floats (the work without the tween
-// bookkeeping); the step should stay within 10x of the bare loop and under 1 ms. And one whole
-// sequence of 10 steps, built and played to its end frame by frame.
+// bookkeeping); the step should stay within 3x of the bare loop (the "ratio" counter of
+// BM_TweenStepOverBareLoop, on thread CPU time) and well under 1 ms. And one whole sequence of 10
+// steps, built and played to its end frame by frame.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -65,6 +69,60 @@ void BM_BareEasedLerpsIntoTheSameFloats(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kTweens);
 }
 BENCHMARK(BM_BareEasedLerpsIntoTheSameFloats)->Unit(benchmark::kMicrosecond);
+
+std::int64_t ThreadCpuNanos() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// Each iteration runs one frame of the manager over 10,000 running float tweens and one bare
+// frame of the same eased lerps into the same floats, each timed on the thread's CPU clock (so a
+// busy machine's other work does not count); "ratio" is the manager's time over the bare one's.
+void BM_TweenStepOverBareLoop(benchmark::State& state) {
+    blush::Engine engine(Quiet());
+    std::vector<float> values(kTweens, 0.0f);
+    for (int i = 0; i < kTweens; ++i) {
+        float* target = &values[static_cast<std::size_t>(i)];
+        blush::Tween::To([target] { return *target; }, [target](float v) { *target = v; },
+                         static_cast<float>(i), 1.0e6f);
+    }
+    engine.Step();
+    blush::TweenManager& tweens = blush::TweenManager::Current();
+    std::vector<float> starts(kTweens, 0.0f);
+    std::vector<float> changes(kTweens);
+    std::vector<double> elapsed(kTweens, 0.0);
+    for (int i = 0; i < kTweens; ++i)
+        changes[static_cast<std::size_t>(i)] = static_cast<float>(i);
+    const double delta = 1.0 / 60.0;
+    const double duration = 1.0e6;
+    blush::Ease ease = blush::kDefaultEase;
+    benchmark::DoNotOptimize(ease);
+    std::int64_t managerNanos = 0;
+    std::int64_t bareNanos = 0;
+    for (auto _ : state) {
+        const std::int64_t start = ThreadCpuNanos();
+        tweens.Update();
+        benchmark::ClobberMemory();
+        const std::int64_t between = ThreadCpuNanos();
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            elapsed[i] += delta;
+            const auto t = static_cast<float>(elapsed[i] / duration);
+            values[i] = starts[i] + changes[i] * blush::Easing::Evaluate(ease, t);
+        }
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+        const std::int64_t end = ThreadCpuNanos();
+        managerNanos += between - start;
+        bareNanos += end - between;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["manager_us"] = static_cast<double>(managerNanos) / frames / 1000.0;
+    state.counters["bare_us"] = static_cast<double>(bareNanos) / frames / 1000.0;
+    state.counters["ratio"] =
+        bareNanos > 0 ? static_cast<double>(managerNanos) / static_cast<double>(bareNanos) : 0.0;
+}
+BENCHMARK(BM_TweenStepOverBareLoop)->Unit(benchmark::kMicrosecond);
 
 void BM_SequenceOfTenStepsBuiltAndPlayed(benchmark::State& state) {
     blush::Engine engine(Quiet());

@@ -23,6 +23,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    if (Engine* engine = Engine::CurrentOrNull()) engine->SceneChanged();
     if (_destroyed || !_gameObject || !_gameObject->ActiveInHierarchy()) return;
     Engine& engine = Engine::Current();
     if (enabled) {

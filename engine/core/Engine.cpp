@@ -328,6 +328,8 @@ bool Engine::Guard(const std::function<void()>& callback, const char* where, con
 }
 
 void Engine::ActivateComponent(Component& component) {
+    // Before any hook runs: the object's active flag has just changed.
+    SceneChanged();
     if (component._destroyed) return;
     const GameObject& object = *component._gameObject;
     if (!component._awoken) {
@@ -343,6 +345,7 @@ void Engine::ActivateComponent(Component& component) {
 }
 
 void Engine::DeactivateComponent(Component& component) {
+    SceneChanged();
     if (component._enabledCalled) {
         component._enabledCalled = false;
         CallHook(component, &Component::OnDisable, "OnDisable");
@@ -353,6 +356,7 @@ void Engine::DeactivateComponent(Component& component) {
 void Engine::MarkComponentDestroyed(Component& component) {
     if (component._destroyed) return;
     component._destroyed = true;
+    SceneChanged();
     component.MarkDestroyed();
     _routines.StopAllOwnedBy(&component);
 }

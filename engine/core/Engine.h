@@ -230,6 +230,12 @@ public:
     // Whether the current frame is running.
     bool InFrame() const { return _inFrame; }
 
+    // Changes whenever what a lookup by type, tag or place in the hierarchy answers may change:
+    // objects or components added, removed or moved, scenes loaded or unloaded, activation,
+    // enabled flags, destruction and tags. A cache of such a lookup keeps the version it was
+    // filled at and is stale once this differs.
+    std::uint64_t SceneVersion() const { return _sceneVersion; }
+
 private:
     friend class GameObject;
     friend class Component;
@@ -248,7 +254,11 @@ private:
     void DeactivateComponent(Component& component);
     void QueueStart(Component& component);
     void MarkComponentDestroyed(Component& component);
-    void ListsChanged() { _listsDirty = true; }
+    void ListsChanged() {
+        _listsDirty = true;
+        ++_sceneVersion;
+    }
+    void SceneChanged() { ++_sceneVersion; }
 
     void RunPhase(FramePhase phase);
     void RunStarts();
@@ -308,6 +318,7 @@ private:
     std::vector<std::unique_ptr<Component>> _componentGraveyard;
 
     bool _listsDirty = true;
+    std::uint64_t _sceneVersion = 0;
     int _listDepth = 0;  // passes over the lists in progress; lists are rebuilt only outside
     std::vector<Component*> _updateList;
     std::vector<Component*> _lateUpdateList;

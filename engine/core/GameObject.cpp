@@ -30,6 +30,11 @@ GameObject* GameObject::Create(std::string name, Scene* scene) {
 
 GameObject* GameObject::Find(std::string_view nameOrPath) { return Engine::Current().Find(nameOrPath); }
 
+void GameObject::SetTag(std::string tag) {
+    _tag = std::move(tag);
+    if (Engine* engine = Engine::CurrentOrNull()) engine->SceneChanged();
+}
+
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer >= LayerTable::kCount) throw std::out_of_range("layer");
     _layer = layer;

@@ -19,11 +19,13 @@ float SafeDivide(float value, float by) { return std::fabs(by) < 1e-12f ? value 
 void Transform::MarkDirty() {
     if (_dirty) return;  // a dirty transform's descendants are dirty already
     _dirty = true;
+    ++_placementVersion;
     for (const auto& child : GetGameObject()->_children) child->_transform->MarkDirty();
 }
 
 void Transform::MarkSubtreeDirty() {
     _dirty = true;
+    ++_placementVersion;
     for (const auto& child : GetGameObject()->_children) child->_transform->MarkSubtreeDirty();
 }
 

@@ -34,6 +34,10 @@ public:
     void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
 
     const Matrix4x4& LocalToWorldMatrix() const;
+    // Goes up whenever the world placement may change: this transform or an ancestor moved, or
+    // it was re-parented. A cache of something derived from the placement reads it after
+    // LocalToWorldMatrix (which settles what is pending) and is stale once it differs.
+    std::uint64_t PlacementVersion() const { return _placementVersion; }
     Matrix4x4 WorldToLocalMatrix() const;
     Vector3 Forward() const;
     Vector3 Right() const;
@@ -85,6 +89,7 @@ private:
     Vector3 _localScale{1.0f, 1.0f, 1.0f};
     mutable Matrix4x4 _localToWorld;
     mutable bool _dirty = true;
+    std::uint64_t _placementVersion = 0;
 };
 
 }  // namespace blush

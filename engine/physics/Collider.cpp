@@ -10,12 +10,18 @@
 namespace blush {
 
 Rigidbody* Collider::AttachedRigidbody() const {
-    for (const GameObject* object = GetGameObject(); object; object = object->Parent()) {
+    const std::uint64_t version = Engine::Current().SceneVersion();
+    if (_bodyVersion == version)
+        return _body.Get();
+    Rigidbody* found = nullptr;
+    for (const GameObject* object = GetGameObject(); object && !found; object = object->Parent()) {
         Rigidbody* body = object->GetComponent<Rigidbody>();
         if (body && body->IsActiveAndEnabled())
-            return body;
+            found = body;
     }
-    return nullptr;
+    _body = found;
+    _bodyVersion = version;
+    return found;
 }
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/physics/OverlapVolume.h"
 #include "engine/physics/RaycastHit.h"
@@ -22,6 +26,7 @@ public:
     void SetIsTrigger(bool isTrigger) { _isTrigger = isTrigger; }
 
     // The enabled Rigidbody on this object or its nearest ancestor with one; nullptr if none.
+    // Kept from one call to the next until the engine's scene version changes.
     Rigidbody* AttachedRigidbody() const;
     // World-space axis-aligned bounds.
     virtual Bounds GetBounds() const = 0;
@@ -58,6 +63,8 @@ private:
     mutable Matrix4x4 _cachedLocalToWorld;
     mutable Matrix4x4 _cachedWorldToLocal;
     mutable bool _cachedSingular = true;
+    mutable Ref<Rigidbody> _body;
+    mutable std::uint64_t _bodyVersion = std::numeric_limits<std::uint64_t>::max();
 };
 
 }  // namespace blush

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -28,8 +30,33 @@ double Dot(const Double3& a, const Double3& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
+double Positive(double value) {
+    return value > 0.0 ? value : 1.0;
+}
+
+float AspectOf(const Rect& pixels) {
+    return pixels.width > 0.0f && pixels.height > 0.0f ? pixels.width / pixels.height : 1.0f;
+}
+
+Vector3 ViewportToPixels(const Vector3& viewport, const Rect& pixels) {
+    return Narrow({pixels.x + static_cast<double>(viewport.x) * pixels.width,
+                   pixels.y + static_cast<double>(viewport.y) * pixels.height, viewport.z});
+}
+
+Logger& Log() {
+    return Engine::Current().Log();
+}
+
+// The engine's main camera as last looked up, and the scene version it was found at.
+struct MainCameraCache {
+    std::uint64_t version = std::numeric_limits<std::uint64_t>::max();
+    Ref<Camera> camera;
+};
+
+}  // namespace
+
 // The camera's placement: its position and the world directions of its axes.
-struct Frame {
+struct Camera::Frame {
     Double3 position, right, up, forward;
 
     explicit Frame(const Transform& transform) : position(Widen(transform.Position())) {
@@ -61,22 +88,47 @@ struct Frame {
     }
 };
 
-double Positive(double value) {
-    return value > 0.0 ? value : 1.0;
+Camera::Camera() = default;
+Camera::~Camera() = default;
+
+const Camera::Frame& Camera::CurrentFrame() const {
+    const Transform& placement = transform();
+    placement.LocalToWorldMatrix();
+    if (!_frame) {
+        _frame = std::make_unique<Frame>(placement);
+    } else if (_framePlacement != placement.PlacementVersion()) {
+        *_frame = Frame(placement);
+    } else {
+        return *_frame;
+    }
+    _framePlacement = placement.PlacementVersion();
+    return *_frame;
 }
 
-Logger& Log() {
-    return Engine::Current().Log();
+double Camera::TanHalfFieldOfView() const {
+    // The cache starts as NaN, which matches nothing.
+    if (!(_tanFieldOfView == _fieldOfView)) {
+        _tanHalf = std::tan(0.5 * static_cast<double>(_fieldOfView) * Mathf::kDeg2Rad);
+        _tanFieldOfView = _fieldOfView;
+    }
+    return _tanHalf;
 }
-
-}  // namespace
 
 Camera* Camera::Main() {
-    for (Camera* camera : Engine::Current().FindObjectsOfType<Camera>()) {
-        if (camera->Enabled() && camera->gameObject().CompareTag("MainCamera"))
-            return camera;
+    Engine& engine = Engine::Current();
+    MainCameraCache& cache = engine.Statics<MainCameraCache>();
+    if (cache.version == engine.SceneVersion())
+        return cache.camera.Get();
+    Camera* found = nullptr;
+    for (Camera* camera : engine.FindObjectsOfType<Camera>()) {
+        if (camera->Enabled() && camera->gameObject().CompareTag("MainCamera")) {
+            found = camera;
+            break;
+        }
     }
-    return nullptr;
+    cache.camera = found;
+    cache.version = engine.SceneVersion();
+    return found;
 }
 
 std::vector<Camera*> Camera::AllCameras() {
@@ -158,8 +210,7 @@ Rect Camera::PixelRect() const {
 }
 
 float Camera::Aspect() const {
-    const Rect pixels = PixelRect();
-    return pixels.width > 0.0f && pixels.height > 0.0f ? pixels.width / pixels.height : 1.0f;
+    return AspectOf(PixelRect());
 }
 
 Matrix4x4 Camera::ProjectionMatrix() const {
@@ -172,7 +223,7 @@ Matrix4x4 Camera::ProjectionMatrix() const {
 }
 
 Matrix4x4 Camera::WorldToCameraMatrix() const {
-    const Frame frame(transform());
+    const Frame& frame = CurrentFrame();
     const Double3 axes[3] = {frame.right, frame.up, frame.forward};
     Matrix4x4 result = Matrix4x4::Identity;
     for (int row = 0; row < 3; ++row) {
@@ -189,13 +240,16 @@ Matrix4x4 Camera::CameraToWorldMatrix() const {
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
-    const Double3 view = Frame(transform()).ToView(world);
-    const double aspect = Aspect();
+    return WorldToViewportPoint(world, Aspect());
+}
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& world, double aspect) const {
+    const Double3 view = CurrentFrame().ToView(world);
     double halfHeight = _orthographicSize;
     if (!_orthographic) {
         // A point in the eye's own plane has no projection; treat it as just in front.
         const double depth = view.z != 0.0 ? view.z : 1e-12;
-        halfHeight = depth * std::tan(0.5 * static_cast<double>(_fieldOfView) * Mathf::kDeg2Rad);
+        halfHeight = depth * TanHalfFieldOfView();
     }
     return Narrow(
         {0.5 + 0.5 * view.x / (halfHeight * aspect), 0.5 + 0.5 * view.y / halfHeight, view.z});
@@ -206,10 +260,10 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
     const double depth = viewport.z;
     const double halfHeight =
         _orthographic ? _orthographicSize
-                      : depth * std::tan(0.5 * static_cast<double>(_fieldOfView) * Mathf::kDeg2Rad);
+                      : depth * TanHalfFieldOfView();
     const Double3 view{(2.0 * viewport.x - 1.0) * halfHeight * aspect,
                        (2.0 * viewport.y - 1.0) * halfHeight, depth};
-    return Narrow(Frame(transform()).ToWorld(view));
+    return Narrow(CurrentFrame().ToWorld(view));
 }
 
 Vector3 Camera::ScreenToViewportPoint(const Vector3& screen) const {
@@ -219,13 +273,13 @@ Vector3 Camera::ScreenToViewportPoint(const Vector3& screen) const {
 }
 
 Vector3 Camera::ViewportToScreenPoint(const Vector3& viewport) const {
-    const Rect pixels = PixelRect();
-    return Narrow({pixels.x + static_cast<double>(viewport.x) * pixels.width,
-                   pixels.y + static_cast<double>(viewport.y) * pixels.height, viewport.z});
+    return ViewportToPixels(viewport, PixelRect());
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
-    return ViewportToScreenPoint(WorldToViewportPoint(world));
+    // One look at the target's size serves both steps.
+    const Rect pixels = PixelRect();
+    return ViewportToPixels(WorldToViewportPoint(world, AspectOf(pixels)), pixels);
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
@@ -234,13 +288,13 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
 
 Ray Camera::ViewportPointToRay(const Vector3& viewport) const {
     const Vector3 onNear = ViewportToWorldPoint({viewport.x, viewport.y, _nearClipPlane});
-    const double tanHalf = std::tan(0.5 * static_cast<double>(_fieldOfView) * Mathf::kDeg2Rad);
+    const double tanHalf = TanHalfFieldOfView();
     // In view space: straight ahead for an orthographic camera, through the point at depth 1
     // for a perspective one.
     const Double3 view = _orthographic ? Double3{0.0, 0.0, 1.0}
                                        : Double3{(2.0 * viewport.x - 1.0) * tanHalf * Aspect(),
                                                  (2.0 * viewport.y - 1.0) * tanHalf, 1.0};
-    return Ray(onNear, Narrow(Frame(transform()).ToWorldDirection(view)));
+    return Ray(onNear, Narrow(CurrentFrame().ToWorldDirection(view)));
 }
 
 Ray Camera::ScreenPointToRay(const Vector3& screen) const {

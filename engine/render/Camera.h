@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -32,8 +34,12 @@ struct EnumNames<CameraClearFlags> {
 // distance along the view axis (depth in front of the camera), in world units.
 class Camera final : public Component {
 public:
+    Camera();
+    ~Camera() override;
+
     // The first enabled camera on an active object tagged "MainCamera", in scene order;
-    // nullptr when there is none.
+    // nullptr when there is none. Kept from one call to the next until the engine's scene
+    // version changes (a camera enabled, disabled, added or destroyed, a tag set, ...).
     static Camera* Main();
     // Every enabled camera on an active object, in scene order.
     static std::vector<Camera*> AllCameras();
@@ -105,6 +111,14 @@ private:
     // The target's size in pixels.
     Vector2 TargetSize() const;
 
+    struct Frame;
+    // The camera's world placement, recomputed only when its transform's placement version
+    // moved on.
+    const Frame& CurrentFrame() const;
+    // tan(field of view / 2), recomputed only when the field of view changed.
+    double TanHalfFieldOfView() const;
+    Vector3 WorldToViewportPoint(const Vector3& world, double aspect) const;
+
     bool _orthographic = false;
     float _fieldOfView = 60.0f;
     float _orthographicSize = 5.0f;
@@ -116,6 +130,10 @@ private:
     std::uint32_t _cullingMask = 0xffffffffu;
     Rect _viewportRect{0.0f, 0.0f, 1.0f, 1.0f};
     Ref<RenderTexture> _targetTexture;
+    mutable std::unique_ptr<Frame> _frame;
+    mutable std::uint64_t _framePlacement = 0;
+    mutable float _tanFieldOfView = std::numeric_limits<float>::quiet_NaN();
+    mutable double _tanHalf = 0.0;
 };
 
 }  // namespace blush

@@ -55,6 +55,8 @@ struct TweenCore {
     std::uint32_t generation = 1;
     double delayElapsed = 0.0;
     TweenCore* parent = nullptr;  // the sequence it is part of (nested)
+    // Its place in the manager's list of top-level tweens (and of their lane entries).
+    std::uint32_t root = 0;
 
     std::function<void()> onUpdate;
     std::function<float(float)> customEase;

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/TextForm.h"
+#include "engine/tween/Easing.h"
 #include "engine/tween/TweenTimeline.h"
 
 namespace blush {
@@ -36,11 +38,14 @@ TweenCore& TweenManager::Slot(std::size_t index) const {
     return _blocks[index / kBlockSize][index % kBlockSize];
 }
 
-TweenCore* TweenManager::Resolve(std::uint32_t slot, std::uint32_t generation) const {
+TweenCore* TweenManager::Resolve(std::uint32_t slot, std::uint32_t generation) {
     if (slot >= _slotCount)
         return nullptr;
     TweenCore& core = Slot(slot);
-    return core.alive && core.generation == generation ? &core : nullptr;
+    if (!core.alive || core.generation != generation)
+        return nullptr;
+    Demote(core);
+    return &core;
 }
 
 Tween TweenManager::HandleOf(TweenCore& core) const {
@@ -68,7 +73,9 @@ TweenCore& TweenManager::Create(float duration) {
     core.playing = true;
     core.SetDuration(duration);
     core.createdFrame = _engine->Clock().FrameCount();
+    core.root = static_cast<std::uint32_t>(_roots.size());
     _roots.push_back(&core);
+    _lanes.emplace_back();
     return core;
 }
 
@@ -119,23 +126,102 @@ void TweenManager::Update() {
     const std::int64_t frame = clock.FrameCount();
     const double gameDelta = static_cast<double>(clock.DeltaGameNanos()) / Time::kNanosPerSecond;
     const double realDelta = static_cast<double>(clock.DeltaRealNanos()) / Time::kNanosPerSecond;
-    // Tweens made during the step are appended and wait for the next frame.
+    // Tweens made during the step are appended and wait for the next frame. Setters and
+    // callbacks may make tweens, which can move the lanes: hold no reference across them.
     const std::size_t count = _roots.size();
     for (std::size_t i = 0; i < count; ++i) {
-        TweenCore& core = *_roots[i];
-        if (!core.alive || !core.playing || core.nested || core.createdFrame >= frame)
-            continue;
-        if (core.TargetGone()) {
-            KillSilently(core);
-            continue;
+        TweenLane& lane = _lanes[i];
+        if (lane.onLane) {
+            TweenCore& core = *_roots[i];
+            if (!lane.watched || !core.TargetGone()) {
+                // What the general path does for a float tween in the middle of its one loop.
+                const double elapsed =
+                    lane.elapsed + (lane.realTime ? realDelta : gameDelta) * lane.timeScale;
+                if (elapsed < static_cast<double>(lane.duration) - TweenTimeline::kTimeEpsilon) {
+                    lane.elapsed = elapsed;
+                    const float progress = Easing::Evaluate(
+                        lane.ease, static_cast<float>(elapsed) * lane.inverseDuration,
+                        lane.overshoot);
+                    float value = lane.start + lane.change * progress;
+                    if (lane.snapping)
+                        value = Mathf::Round(value);
+                    const std::function<void(float)>& setter = *lane.setter;
+                    Guarded(core, "tween step", [&] { setter(value); });
+                    continue;
+                }
+            }
+            Demote(core);
         }
-        Guarded(core, "tween step", [&] { Advance(core, gameDelta, realDelta); });
+        StepRoot(*_roots[i], gameDelta, realDelta, frame);
     }
-    if (_rootsDirty) {
-        _rootsDirty = false;
-        std::erase_if(_roots, [](const TweenCore* core) { return !core->alive || core->nested; });
-    }
+    if (_rootsDirty)
+        CompactRoots();
     Recycle();
+}
+
+void TweenManager::StepRoot(TweenCore& core, double gameDelta, double realDelta,
+                            std::int64_t frame) {
+    if (!core.alive || !core.playing || core.nested || core.createdFrame >= frame)
+        return;
+    if (core.TargetGone()) {
+        KillSilently(core);
+        return;
+    }
+    Guarded(core, "tween step", [&] { Advance(core, gameDelta, realDelta); });
+    Promote(core);
+}
+
+void TweenManager::Promote(TweenCore& core) {
+    if (!core.alive || !core.playing || core.nested || core.complete || !core.started ||
+        !core.startNotified || !core.delayDone || core.appliedAtCreation || core.loops != 1 ||
+        core.duration <= 0.0f || core.hasCustomEase || core.hasOnUpdate) {
+        return;
+    }
+    const auto* value = std::get_if<ValueDriver<float>>(&core.driver);
+    if (!value || !value->setter)
+        return;
+    TweenLane& lane = _lanes[core.root];
+    lane.setter = &value->setter;
+    lane.elapsed = core.elapsed;
+    lane.duration = core.duration;
+    lane.inverseDuration = core.inverseDuration;
+    lane.start = value->start;
+    lane.change = value->change;
+    lane.timeScale = core.timeScale;
+    lane.overshoot = core.overshoot;
+    lane.ease = core.ease;
+    lane.realTime = core.realTime;
+    lane.snapping = core.snapping;
+    lane.watched = core.hasTarget || core.hasSubject;
+    lane.onLane = true;
+}
+
+void TweenManager::Demote(TweenCore& core) {
+    if (core.nested || core.root >= _roots.size() || _roots[core.root] != &core)
+        return;
+    TweenLane& lane = _lanes[core.root];
+    if (!lane.onLane)
+        return;
+    core.elapsed = lane.elapsed;
+    lane.onLane = false;
+}
+
+void TweenManager::CompactRoots() {
+    _rootsDirty = false;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _roots.size(); ++i) {
+        TweenCore* core = _roots[i];
+        if (!core->alive || core->nested)
+            continue;
+        if (kept != i) {
+            _roots[kept] = core;
+            _lanes[kept] = _lanes[i];
+        }
+        core->root = static_cast<std::uint32_t>(kept);
+        ++kept;
+    }
+    _roots.resize(kept);
+    _lanes.resize(kept);
 }
 
 void TweenManager::Advance(TweenCore& core, double gameDelta, double realDelta) {
@@ -183,6 +269,7 @@ void TweenManager::Recycle() {
 void TweenManager::MarkDead(TweenCore& core) {
     if (!core.alive)
         return;
+    Demote(core);
     core.alive = false;
     core.playing = false;
     ++core.generation;
@@ -329,6 +416,7 @@ int TweenManager::ForEachRoot(Match&& match, Action&& action) {
         if (!core.alive || core.nested || !match(core))
             continue;
         ++reached;
+        Demote(core);
         action(core);
     }
     return reached;

@@ -9,6 +9,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenCore.h"
 #include "engine/tween/TweenId.h"
+#include "engine/tween/TweenLane.h"
 #include "engine/tween/TweenLink.h"
 
 namespace blush {
@@ -17,7 +18,8 @@ class Engine;
 class Object;
 
 // The tweens of one engine (Engine::Statics): a pool of tween states reused once killed, and
-// the frame's tween step, which advances every playing tween. A tween made in frame N advances
+// the frame's tween step, which advances every playing tween (running float tweens on a fast
+// lane of compact entries, see TweenLane, everything else through the general path). A tween made in frame N advances
 // from frame N+1 on. A tween whose target object is destroyed is killed at its next step
 // without writing to it and without any callback. Operations by id or target act on top-level
 // tweens (not on the steps inside sequences) and return how many tweens they reached.
@@ -64,7 +66,8 @@ public:
     TweenCore& Create(float duration);
     // Finishes making a tween: a zero-length one writes its end value now. Returns its handle.
     Tween Launch(TweenCore& core);
-    TweenCore* Resolve(std::uint32_t slot, std::uint32_t generation) const;
+    // The live state of a handle, brought up to date (off the fast lane), or none.
+    TweenCore* Resolve(std::uint32_t slot, std::uint32_t generation);
     Tween HandleOf(TweenCore& core) const;
     // Call after changing a setting that changes the value a tween writes, its length or its
     // place; keeps a zero-length tween's written end value up to date.
@@ -85,6 +88,14 @@ private:
 
     void Attach(Engine& engine);
     TweenCore& Slot(std::size_t index) const;
+    // The general path of one top-level tween's step.
+    void StepRoot(TweenCore& core, double gameDelta, double realDelta, std::int64_t frame);
+    // Puts a top-level tween on the fast lane when nothing but its ease and its write is due in
+    // its next steps.
+    void Promote(TweenCore& core);
+    // Takes it off the lane, writing its elapsed time back.
+    void Demote(TweenCore& core);
+    void CompactRoots();
     void Advance(TweenCore& core, double gameDelta, double realDelta);
     void Finish(TweenCore& core);
     void MarkDead(TweenCore& core);
@@ -104,6 +115,7 @@ private:
     std::vector<std::uint32_t> _free;
     std::vector<TweenCore*> _released;  // killed; reused after the next tween step
     std::vector<TweenCore*> _roots;     // top-level tweens in creation order
+    std::vector<TweenLane> _lanes;      // one per root, same order
     bool _rootsDirty = false;
 };
 
