@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -23,11 +24,17 @@ bool PaintSurface::Fail(const std::string& problem) {
 }
 
 bool PaintSurface::Refresh(const GameObject& object, int subMesh, int uvSet) {
-    const std::string where = "Paintable texture on \"" + object.Name() + "\"";
-    if (const SkinnedMeshRenderer* skinned = object.GetComponent<SkinnedMeshRenderer>()) {
+    const std::uint64_t version = Engine::Current().SceneVersion();
+    if (version != _componentsVersion) {
+        _componentsVersion = version;
+        _skinned = object.GetComponent<SkinnedMeshRenderer>();
+        _filter = _skinned ? nullptr : object.GetComponent<MeshFilter>();
+    }
+    const auto where = [&object] { return "Paintable texture on \"" + object.Name() + "\""; };
+    if (const SkinnedMeshRenderer* skinned = _skinned.Get()) {
         const Mesh* mesh = skinned->sharedMesh();
         if (!mesh)
-            return Fail(where + ": its skinned mesh renderer has no mesh, so nothing is painted");
+            return Fail(where() + ": its skinned mesh renderer has no mesh, so nothing is painted");
         const Source source{mesh, mesh->Version(), subMesh, uvSet};
         const std::int64_t frame = Engine::Current().Clock().FrameCount();
         if (_usable && source == _source && frame == _bakedFrame)
@@ -36,16 +43,16 @@ bool PaintSurface::Refresh(const GameObject& object, int subMesh, int uvSet) {
         _bakedFrame = frame;
         if (_usable && source == _source && _baked.vertices == _positions)
             return true;
-        return Rebuild(_baked, source, where);
+        return Rebuild(_baked, source, where());
     }
-    const MeshFilter* filter = object.GetComponent<MeshFilter>();
+    const MeshFilter* filter = _filter.Get();
     const Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
     if (!mesh)
-        return Fail(where + ": the object has no mesh (a MeshFilter's or a SkinnedMeshRenderer's), so nothing is painted");
+        return Fail(where() + ": the object has no mesh (a MeshFilter's or a SkinnedMeshRenderer's), so nothing is painted");
     const Source source{mesh, mesh->Version(), subMesh, uvSet};
     if (_usable && source == _source)
         return true;
-    return Rebuild(*mesh, source, where);
+    return Rebuild(*mesh, source, where());
 }
 
 bool PaintSurface::Rebuild(const Mesh& mesh, const Source& source, const std::string& what) {
@@ -112,6 +119,9 @@ void PaintSurface::SetUpTexels(int width, int height, const MaskBlocks* blocks) 
         _maskedBlocks = nullptr;
         _world.resize(count);
         _worldEpoch.assign(count, 0);
+        _groups.assign(_tree.NodeCount(), Group{});
+        _groupRuns.clear();
+        _maskedGroupRuns.clear();
         ++_epoch;
     }
     if (!blocks || (blocks == _maskedBlocks && blocks->Generation() == _maskedGeneration))
@@ -123,6 +133,8 @@ void PaintSurface::SetUpTexels(int width, int height, const MaskBlocks* blocks) 
     }
     _maskedBlocks = blocks;
     _maskedGeneration = blocks->Generation();
+    ++_maskedEpoch;
+    _maskedGroupRuns.clear();
 }
 
 bool PaintSurface::MayReach(const Matrix4x4& localToWorld, const Vector3& centre, float radius) const {
@@ -138,6 +150,105 @@ bool PaintSurface::MayReach(const Matrix4x4& localToWorld, const Vector3& centre
     }
     const float reach = radius * 1.0001f + 1e-6f;
     return squared <= reach * reach;
+}
+
+const WorldTriangle& PaintSurface::WorldOf(std::uint32_t triangle, const Matrix4x4& localToWorld) const {
+    if (_worldEpoch[triangle] != _epoch) {
+        const std::uint32_t* corner = &_indices[3 * static_cast<std::size_t>(triangle)];
+        SphereStamp::SetUp({localToWorld.MultiplyPoint3x4(_positions[corner[0]]),
+                            localToWorld.MultiplyPoint3x4(_positions[corner[1]]),
+                            localToWorld.MultiplyPoint3x4(_positions[corner[2]])},
+                           _texel[triangle], _world[triangle]);
+        _worldEpoch[triangle] = _epoch;
+    }
+    return _world[triangle];
+}
+
+void PaintSurface::BuildGroup(std::uint32_t node, Group& group) const {
+    group.built = true;
+    group.holdable = true;
+    for (const std::uint32_t triangle : _tree.NodeTriangles(node)) {
+        if (_texel[triangle].covers && !SphereStamp::Holdable(_texel[triangle])) {
+            group.holdable = false;
+            return;
+        }
+    }
+    MergeSpans(node, false, _groupRuns, group.runFirst, group.runEnd);
+}
+
+void PaintSurface::MergeSpans(std::uint32_t node, bool masked, std::vector<TexelSpan>& runs, std::uint32_t& first,
+                              std::uint32_t& end) const {
+    _mergeScratch.clear();
+    for (const std::uint32_t triangle : _tree.NodeTriangles(node)) {
+        if (_texel[triangle].covers && !(masked && _maskedOut[triangle] != 0))
+            _mergeScratch.insert(_mergeScratch.end(), _spans.begin() + _spanStart[triangle],
+                                 _spans.begin() + _spanStart[triangle + 1]);
+    }
+    std::sort(_mergeScratch.begin(), _mergeScratch.end(), [](const TexelSpan& a, const TexelSpan& b) {
+        return a.row != b.row ? a.row < b.row : a.first < b.first;
+    });
+    first = static_cast<std::uint32_t>(runs.size());
+    for (const TexelSpan& span : _mergeScratch) {
+        // Spans of one row that overlap or touch make one run.
+        if (runs.size() > first && runs.back().row == span.row && span.first <= runs.back().last + 1)
+            runs.back().last = std::max(runs.back().last, span.last);
+        else
+            runs.push_back(span);
+    }
+    end = static_cast<std::uint32_t>(runs.size());
+}
+
+void PaintSurface::PlaceGroup(std::uint32_t node, Group& group, const Matrix4x4& localToWorld) const {
+    group.epoch = _epoch;
+    group.usable = true;
+    constexpr float kFar = std::numeric_limits<float>::infinity();
+    group.min = {kFar, kFar, kFar};
+    group.max = {-kFar, -kFar, -kFar};
+    for (const std::uint32_t triangle : _tree.NodeTriangles(node)) {
+        const WorldTriangle& world = WorldOf(triangle, localToWorld);
+        for (const Vector3& corner : world.corners) {
+            group.min = Vector3::Min(group.min, corner);
+            group.max = Vector3::Max(group.max, corner);
+        }
+        const TexelTriangle& texel = _texel[triangle];
+        if (!texel.covers)
+            continue;
+        if (!world.usable) {
+            group.usable = false;
+            return;
+        }
+        SphereStamp::GrowByTexelBox(world.corners, texel, group.min, group.max);
+    }
+}
+
+bool PaintSurface::StampWhole(std::uint32_t node, const Matrix4x4& localToWorld, bool masked,
+                              SphereStamp& stamp) const {
+    // Nodes of more triangles than this rarely lie wholly inside a stamp; a single triangle
+    // gains nothing from being taken whole.
+    constexpr std::size_t kMostTriangles = 256;
+    const std::size_t count = _tree.NodeTriangles(node).size();
+    if (count < 2 || count > kMostTriangles)
+        return false;
+    Group& group = _groups[node];
+    if (!group.built)
+        BuildGroup(node, group);
+    if (!group.holdable)
+        return false;
+    if (group.epoch != _epoch)
+        PlaceGroup(node, group, localToWorld);
+    if (!group.usable || !stamp.Holds(group.min, group.max))
+        return false;
+    if (!masked) {
+        stamp.CoverHeld({_groupRuns.data() + group.runFirst, group.runEnd - group.runFirst});
+        return true;
+    }
+    // Through a mask, the triangles it leaves without paint are left out, as one by one.
+    if (group.maskedAt != _maskedEpoch) {
+        MergeSpans(node, true, _maskedGroupRuns, group.maskedFirst, group.maskedEnd);
+        group.maskedAt = _maskedEpoch;
+    }
+    stamp.CoverHeld({_maskedGroupRuns.data() + group.maskedFirst, group.maskedEnd - group.maskedFirst});
+    return true;
 }
 
 bool PaintSurface::Stamp(const Matrix4x4& localToWorld, const Vector3& centre, float radius,
@@ -157,32 +268,31 @@ bool PaintSurface::Stamp(const Matrix4x4& localToWorld, const Vector3& centre, f
         const float x = worldToLocal.m[0][r], y = worldToLocal.m[1][r], z = worldToLocal.m[2][r];
         extents[row] = radius * std::sqrt(x * x + y * y + z * z);
     }
-    _candidates.clear();
-    _tree.Query(local - extents, local + extents, _candidates);
     SetUpTexels(stamp.Width(), stamp.Height(), stamp.Blocks());
     const bool masked = stamp.Blocks() != nullptr;
 
-    // A triangle that would paint nothing is only asked whether the sphere reaches it, and only
-    // until one is reached.
+    // Nodes the sphere holds whole are covered at once (the spans of their triangles merged);
+    // the other triangles one by one. A triangle that would paint nothing is only asked whether
+    // the sphere reaches it, and only until one is reached.
     static const TexelTriangle kPaintsNothing{};
     bool reached = false;
-    for (const std::uint32_t triangle : _candidates) {
-        const TexelTriangle& texel = _texel[triangle];
-        const bool paints = texel.covers && !(masked && _maskedOut[triangle] != 0);
-        if (!paints && reached)
-            continue;
-        if (_worldEpoch[triangle] != _epoch) {
-            const std::uint32_t* corner = &_indices[3 * static_cast<std::size_t>(triangle)];
-            SphereStamp::SetUp({localToWorld.MultiplyPoint3x4(_positions[corner[0]]),
-                                localToWorld.MultiplyPoint3x4(_positions[corner[1]]),
-                                localToWorld.MultiplyPoint3x4(_positions[corner[2]])},
-                               texel, _world[triangle]);
-            _worldEpoch[triangle] = _epoch;
-        }
-        const std::span<const TexelSpan> spans(_spans.data() + _spanStart[triangle],
-                                               _spanStart[triangle + 1] - _spanStart[triangle]);
-        reached = stamp.Triangle(_world[triangle], paints ? texel : kPaintsNothing, spans) || reached;
-    }
+    _tree.Walk(
+        local - extents, local + extents,
+        [&](std::uint32_t node) {
+            const bool whole = StampWhole(node, localToWorld, masked, stamp);
+            reached = reached || whole;
+            return whole;
+        },
+        [&](std::uint32_t triangle) {
+            const TexelTriangle& texel = _texel[triangle];
+            const bool paints = texel.covers && !(masked && _maskedOut[triangle] != 0);
+            if (!paints && reached)
+                return;
+            const WorldTriangle& world = WorldOf(triangle, localToWorld);
+            const std::span<const TexelSpan> spans(_spans.data() + _spanStart[triangle],
+                                                   _spanStart[triangle + 1] - _spanStart[triangle]);
+            reached = stamp.Triangle(world, paints ? texel : kPaintsNothing, spans) || reached;
+        });
     return reached;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -14,6 +16,8 @@
 namespace blush {
 
 class GameObject;
+class MeshFilter;
+class SkinnedMeshRenderer;
 
 // The triangles a paintable texture paints on: one sub-mesh of its object's mesh as it is drawn
 // (the MeshFilter's mesh, or the SkinnedMeshRenderer's mesh baked with its blend shapes and
@@ -63,7 +67,6 @@ private:
     Mesh _baked;
     std::int64_t _bakedFrame = -1;
 
-    mutable std::vector<std::uint32_t> _candidates;
     mutable Matrix4x4 _cachedLocalToWorld = Matrix4x4::Zero;
     mutable Matrix4x4 _cachedWorldToLocal = Matrix4x4::Zero;
     // The world box of the triangles under _cachedLocalToWorld, for the tree built _buildCount.
@@ -95,6 +98,52 @@ private:
     mutable std::uint32_t _epoch = 1;
     mutable const MaskBlocks* _maskedBlocks = nullptr;
     mutable std::uint64_t _maskedGeneration = 0;
+
+    // A node of the tree as a whole, for stamps that hold all its triangles (SphereStamp::Holds):
+    // the spans of its triangles merged into runs, _groupRuns[runFirst] up to _groupRuns[runEnd]
+    // (known once `built`, for the texel set-ups), the same without the triangles the mask
+    // leaves without paint, in _maskedGroupRuns (for mask epoch `maskedAt`), and the box in the
+    // world around their corners and texel boxes (for placement epoch `epoch`).
+    struct Group {
+        std::uint32_t runFirst = 0;
+        std::uint32_t runEnd = 0;
+        std::uint32_t maskedFirst = 0;
+        std::uint32_t maskedEnd = 0;
+        std::uint32_t maskedAt = 0;
+        std::uint32_t epoch = 0;
+        bool built = false;
+        // Every triangle that covers texels is SphereStamp::Holdable.
+        bool holdable = false;
+        // Every triangle that covers texels is usable in the world (as of `epoch`).
+        bool usable = false;
+        Vector3 min;
+        Vector3 max;
+    };
+    // Per tree node, reset with the texel set-ups.
+    mutable std::vector<Group> _groups;
+    mutable std::vector<TexelSpan> _groupRuns;
+    // Reset whenever _maskedOut is worked out again (which bumps _maskedEpoch).
+    mutable std::vector<TexelSpan> _maskedGroupRuns;
+    mutable std::uint32_t _maskedEpoch = 0;
+    mutable std::vector<TexelSpan> _mergeScratch;
+
+    // The world set-up of a triangle, made for the current placement epoch if need be.
+    const WorldTriangle& WorldOf(std::uint32_t triangle, const Matrix4x4& localToWorld) const;
+    // Covers the triangles of tree node `node` at once when the stamp holds them all; false,
+    // covering nothing, when it does not (or the node is not worth taking whole).
+    bool StampWhole(std::uint32_t node, const Matrix4x4& localToWorld, bool masked, SphereStamp& stamp) const;
+    void BuildGroup(std::uint32_t node, Group& group) const;
+    // Appends to `runs` the spans of the node's triangles (without those the mask leaves without
+    // paint when `masked`) merged row by row, from `first` up to `end`.
+    void MergeSpans(std::uint32_t node, bool masked, std::vector<TexelSpan>& runs, std::uint32_t& first,
+                    std::uint32_t& end) const;
+    void PlaceGroup(std::uint32_t node, Group& group, const Matrix4x4& localToWorld) const;
+
+    // The object's renderer components, looked up again only when the engine's scene version
+    // moves on (a component added, removed, switched on or off, ...).
+    Ref<SkinnedMeshRenderer> _skinned;
+    Ref<MeshFilter> _filter;
+    std::uint64_t _componentsVersion = std::numeric_limits<std::uint64_t>::max();
 };
 
 }  // namespace blush

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -211,28 +212,25 @@ bool PaintableTexture::Stamp(const Vector3& centre, float radius, const PaintBle
     if (!_surface.MayReach(localToWorld, centre, radius))
         return false;
 
-    // Room for a little more than the last command, so that a stamp rarely grows its lists.
-    PaintCommand changed;
-    changed.previous.reserve(_lastTexelCount + _lastTexelCount / 8 + 64);
-    changed.runs.reserve(_lastRunCount + _lastRunCount / 8 + 8);
+    // The stamp records into the scratch command, which keeps its room from stamp to stamp; the
+    // history gets an exact copy.
+    _scratch.runs.clear();
+    _scratch.previous.clear();
     const Texture* mask = mode.texture.Get();
     const bool maskFits = mask && mask->Width() == _painted->Width() && mask->Height() == _painted->Height();
     if (maskFits)
         _maskBlocks.Update(mask);
-    SphereStamp stamp(*_painted, centre, radius, mode, _touched, changed, maskFits ? &_maskBlocks : nullptr);
+    SphereStamp stamp(*_painted, centre, radius, mode, _touched, _scratch, maskFits ? &_maskBlocks : nullptr);
     const bool reached = _surface.Stamp(localToWorld, centre, radius, stamp);
     stamp.Finish();
     if (!reached)
         return false;
-    if (changed.TexelCount() > 0)
+    if (_scratch.TexelCount() > 0)
         _painted->Apply();
-    _lastTexelCount = changed.previous.size();
-    _lastRunCount = changed.runs.size();
-    // A list that had to grow holds up to twice what it needs; the history keeps it tight.
-    if (changed.previous.capacity() > _lastTexelCount + _lastTexelCount / 4 + 64)
-        changed.previous.shrink_to_fit();
-    if (changed.runs.capacity() > _lastRunCount + _lastRunCount / 4 + 8)
-        changed.runs.shrink_to_fit();
+    PaintCommand changed;
+    // Exact-size copies of the reused scratch (an empty one copies nothing).
+    changed.runs.assign(_scratch.runs.begin(), _scratch.runs.end());
+    changed.previous.assign(_scratch.previous.begin(), _scratch.previous.end());
     _historyBytes += changed.Bytes();
     _history.push_back(std::move(changed));
     TrimHistory();

@@ -119,9 +119,8 @@ private:
     PaintSurface _surface;
     std::deque<PaintCommand> _history;
     std::size_t _historyBytes = 0;
-    // Sizes of the newest command, to reserve the next one's lists.
-    std::size_t _lastTexelCount = 0;
-    std::size_t _lastRunCount = 0;
+    // What the stamp in progress changed, before it is copied to the history.
+    PaintCommand _scratch;
     // One bit per texel, clear between stamps (see SphereStamp).
     std::vector<std::uint64_t> _touched;
     // Where the last mask stamped through has alpha.

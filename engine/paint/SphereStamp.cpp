@@ -102,6 +102,22 @@ void BlendTowards(Color32* texels, const std::uint8_t* weights, std::size_t coun
     }
 }
 
+// Sets `count` texels to the opaque colour (red, green, blue), four at a time where SSE2 is
+// there (filling texel by texel stores byte by byte).
+void Fill(Color32* texels, std::size_t count, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    const Color32 colour{red, green, blue, 255};
+    std::uint32_t packed;
+    std::memcpy(&packed, &colour, sizeof packed);
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(packed));
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(texels + i), four);
+#endif
+    for (; i < count; ++i)
+        texels[i] = colour;
+}
+
 // The same with one weight for every texel.
 void BlendTowards(Color32* texels, std::uint16_t weight, std::size_t count, std::uint8_t red,
                   std::uint8_t green, std::uint8_t blue) {
@@ -171,12 +187,15 @@ SphereStamp::SphereStamp(Texture2D& target, const Vector3& centre, float radius,
         _touched.resize(words, 0);
     const float opacity = std::isfinite(mode.opacity) ? std::clamp(mode.opacity, 0.0f, 1.0f) : 0.0f;
     _opacity255 = ToByte(opacity);
-    for (int alpha = 0; alpha < 256; ++alpha)
-        _weightOfAlpha[static_cast<std::size_t>(alpha)] =
-            static_cast<std::uint8_t>((alpha * _opacity255 + 127) / 255);
     _mask = mode.texture.Get();
     if (_mask && _mask->Width() == _width && _mask->Height() == _height)
         _maskTexels = _mask->PixelData().data();
+    // Only a mask of another size is weighed through the table (see PaintRun).
+    if (_mask && !_maskTexels) {
+        for (int alpha = 0; alpha < 256; ++alpha)
+            _weightOfAlpha[static_cast<std::size_t>(alpha)] =
+                static_cast<std::uint8_t>((alpha * _opacity255 + 127) / 255);
+    }
     if (!_maskTexels || (_maskBlocks && !_maskBlocks->Describes(_mask)))
         _maskBlocks = nullptr;
 }
@@ -421,6 +440,57 @@ bool SphereStamp::Triangle(const WorldTriangle& surface, const TexelTriangle& tr
     return true;
 }
 
+void SphereStamp::GrowByTexelBox(const std::array<Vector3, 3>& world, const TexelTriangle& triangle, Vector3& min,
+                                 Vector3& max) {
+    // In double precision: texel (x, y) lies at corner 0 + (x - u0) a + (y - v0) b on the plane,
+    // with a and b the moves per texel along a row and per row (as SetUp finds them).
+    const double inverseDet = 1.0 / (static_cast<double>(triangle.f1x) * triangle.f2y -
+                                     static_cast<double>(triangle.f1y) * triangle.f2x);
+    double a[3], b[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        const double e1 = static_cast<double>(world[1][axis]) - world[0][axis];
+        const double e2 = static_cast<double>(world[2][axis]) - world[0][axis];
+        a[axis] = (e1 * triangle.f2y - e2 * triangle.f1y) * inverseDet;
+        b[axis] = (e2 * triangle.f1x - e1 * triangle.f2x) * inverseDet;
+    }
+    const double xs[2] = {triangle.xFirst - static_cast<double>(triangle.u0), triangle.xLast - static_cast<double>(triangle.u0)};
+    const double ys[2] = {triangle.rowFirst - static_cast<double>(triangle.v0), triangle.rowLast - static_cast<double>(triangle.v0)};
+    for (const double x : xs) {
+        for (const double y : ys) {
+            for (int axis = 0; axis < 3; ++axis) {
+                const double at = world[0][axis] + x * a[axis] + y * b[axis];
+                // Rounded outward, so that the box holds the point.
+                min[axis] = std::min(min[axis], std::nextafter(static_cast<float>(at), -std::numeric_limits<float>::infinity()));
+                max[axis] = std::max(max[axis], std::nextafter(static_cast<float>(at), std::numeric_limits<float>::infinity()));
+            }
+        }
+    }
+}
+
+bool SphereStamp::Holds(const Vector3& min, const Vector3& max) const {
+    float farthest = 0.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float reach = std::max(_centre[axis] - min[axis], max[axis] - _centre[axis]);
+        farthest += reach * reach;
+    }
+    return farthest <= kHeldShare * _radius * _radius;
+}
+
+void SphereStamp::CoverHeld(std::span<const TexelSpan> runs) {
+    if (_opacity255 == 0 || runs.empty())
+        return;
+    int xMin = _xFirst, xMax = _xLast;
+    for (const TexelSpan& run : runs) {
+        Cover(run.row, run.first, run.last);
+        xMin = std::min(xMin, static_cast<int>(run.first));
+        xMax = std::max(xMax, static_cast<int>(run.last));
+    }
+    _xFirst = xMin;
+    _xLast = xMax;
+    _yFirst = std::min(_yFirst, static_cast<int>(runs.front().row));
+    _yLast = std::max(_yLast, static_cast<int>(runs.back().row));
+}
+
 inline void SphereStamp::Cover(int y, int xFirst, int xLast) {
     const std::size_t rowStart = static_cast<std::size_t>(y) * static_cast<std::size_t>(_width);
     const std::size_t first = rowStart + static_cast<std::size_t>(xFirst);
@@ -445,12 +515,52 @@ void SphereStamp::Record(std::size_t first, std::size_t count) {
         runs.back().length += static_cast<std::uint32_t>(count);
     else
         runs.push_back({static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(count)});
-    _changed.previous.insert(_changed.previous.end(), _texels + first, _texels + first + count);
+    // A copy of bytes: inserting the range would copy texel by texel.
+    std::vector<Color32>& previous = _changed.previous;
+    const std::size_t at = previous.size();
+    previous.resize(at + count);
+    std::memcpy(previous.data() + at, _texels + first, count * sizeof(Color32));
 }
 
 void SphereStamp::PaintWeighted(std::size_t first, std::size_t count, const std::uint8_t* weights) {
-    Record(first, count);
-    BlendTowards(_texels + first, weights, count, _red, _green, _blue);
+    // Stretches of full weight are filled (a blend by 255 gives the colour itself): a mask is
+    // mostly opaque inside, its soft edge only at the ends. They are found eight weights at a
+    // time, so only those at least 8 long are taken (the others blend to the same bytes).
+    std::size_t painted = 0;
+    std::size_t at = 0;
+    while (at + 8 <= count) {
+        std::uint64_t eight;
+        std::memcpy(&eight, weights + at, sizeof eight);
+        if (eight != ~std::uint64_t{0}) {
+            at += 8;
+            continue;
+        }
+        std::size_t fullFirst = at;
+        while (fullFirst > painted && weights[fullFirst - 1] == 255)
+            --fullFirst;
+        at += 8;
+        for (;;) {
+            if (at + 8 > count)
+                break;
+            std::memcpy(&eight, weights + at, sizeof eight);
+            if (eight != ~std::uint64_t{0})
+                break;
+            at += 8;
+        }
+        while (at < count && weights[at] == 255)
+            ++at;
+        if (fullFirst > painted) {
+            Record(first + painted, fullFirst - painted);
+            BlendTowards(_texels + first + painted, weights + painted, fullFirst - painted, _red, _green, _blue);
+        }
+        Record(first + fullFirst, at - fullFirst);
+        Fill(_texels + first + fullFirst, at - fullFirst, _red, _green, _blue);
+        painted = at;
+    }
+    if (painted < count) {
+        Record(first + painted, count - painted);
+        BlendTowards(_texels + first + painted, weights + painted, count - painted, _red, _green, _blue);
+    }
 }
 
 void SphereStamp::PaintRun(int y, int xFirst, int xLast) {
@@ -460,7 +570,7 @@ void SphereStamp::PaintRun(int y, int xFirst, int xLast) {
         const auto count = static_cast<std::size_t>(xLast - xFirst + 1);
         Record(first, count);
         if (_opacity255 == 255)
-            std::fill_n(_texels + first, count, Color32{_red, _green, _blue, 255});
+            Fill(_texels + first, count, _red, _green, _blue);
         else
             BlendTowards(_texels + first, static_cast<std::uint16_t>(_opacity255), count, _red, _green, _blue);
         return;
@@ -477,8 +587,14 @@ void SphereStamp::PaintRun(int y, int xFirst, int xLast) {
             // vectorises (a table lookup per byte does not).
             const Color32* mask = _maskTexels + rowStart + static_cast<std::size_t>(chunkStart);
             const auto opacity = static_cast<std::uint16_t>(_opacity255);
-            for (int i = 0; i < count; ++i)
-                weights[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(mask[i].a * opacity + 127) / 255);
+            if (opacity == 255) {
+                // (alpha x 255 + 127) / 255 is the alpha itself.
+                for (int i = 0; i < count; ++i)
+                    weights[i] = mask[i].a;
+            } else {
+                for (int i = 0; i < count; ++i)
+                    weights[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(mask[i].a * opacity + 127) / 255);
+            }
         } else {
             const float width = static_cast<float>(_width);
             for (int i = 0; i < count; ++i) {
@@ -518,7 +634,7 @@ void SphereStamp::PaintRun(int y, int xFirst, int xLast) {
             const auto length = static_cast<std::size_t>(end - i);
             if (full == ~std::uint64_t{0} && fullByte == 255) {
                 Record(first, length);
-                std::fill_n(_texels + first, length, Color32{_red, _green, _blue, 255});
+                Fill(_texels + first, length, _red, _green, _blue);
             } else {
                 PaintWeighted(first, length, weights + i);
             }

@@ -108,6 +108,28 @@ public:
     // covers none of its texels.
     static bool SetUp(const std::array<Vector2, 3>& uv, int width, int height, TexelTriangle& triangle);
 
+    // Triangles the sphere holds whole, a group at a time. A set-up triangle (usable in the
+    // world) that is Holdable and lies, with the world points of its texel box's corners on its
+    // plane (GrowByTexelBox), inside a box that the sphere Holds is covered by Triangle exactly
+    // along its spans: its corners, and every texel it may cover, lie well inside the sphere
+    // (within kHeldShare of the radius^2), so far that no rounding of Triangle's tests can
+    // matter. CoverHeld then covers the spans of such triangles, merged, at once.
+    static constexpr float kHeldShare = 0.95f;
+    // Whether the triangle's texel box spans two rows and two columns at least (so that any
+    // ellipse holding it is large against single precision in texel space).
+    static bool Holdable(const TexelTriangle& triangle) {
+        return triangle.covers && triangle.rowLast > triangle.rowFirst && triangle.xLast > triangle.xFirst;
+    }
+    // Grows min..max by the world points of the triangle's texel box corners on its plane.
+    static void GrowByTexelBox(const std::array<Vector3, 3>& world, const TexelTriangle& triangle, Vector3& min,
+                               Vector3& max);
+    // Whether every point of the box min..max lies within kHeldShare of the radius^2 of the
+    // centre.
+    bool Holds(const Vector3& min, const Vector3& max) const;
+    // Covers `runs` (row by row, in rising rows), as Triangle covers the spans of triangles the
+    // sphere holds whole.
+    void CoverHeld(std::span<const TexelSpan> runs);
+
     // The blocks of the mask this stamp paints through, when the caller gave them and they
     // apply; nullptr otherwise.
     const MaskBlocks* Blocks() const { return _maskBlocks; }
@@ -126,7 +148,8 @@ private:
     void Cover(int y, int xFirst, int xLast);
     // Blends the covered run xFirst..xLast of row y.
     void PaintRun(int y, int xFirst, int xLast);
-    // Blends texels first..first + count - 1 (all of weight above 0), recording them.
+    // Blends texels first..first + count - 1 (all of weight above 0), recording them; stretches
+    // of full weight among them are filled.
     void PaintWeighted(std::size_t first, std::size_t count, const std::uint8_t* weights);
     // Appends a run of changed texels, joined to the last one when they touch.
     void Record(std::size_t first, std::size_t count);
@@ -147,8 +170,9 @@ private:
     std::uint8_t _red;
     std::uint8_t _green;
     std::uint8_t _blue;
-    // The weight (0..255) of each mask alpha, opacity included.
-    std::array<std::uint8_t, 256> _weightOfAlpha{};
+    // The weight (0..255) of each mask alpha, opacity included (filled for a mask of another
+    // size only).
+    std::array<std::uint8_t, 256> _weightOfAlpha;
     const Texture* _mask = nullptr;
     // The mask has the target's size: its alpha is read texel for texel.
     const Color32* _maskTexels = nullptr;

@@ -8,8 +8,6 @@ namespace blush {
 namespace {
 
 constexpr std::uint32_t kLeafSize = 4;
-// Deep enough for any mesh the engine draws; a deeper split makes a larger leaf instead.
-constexpr int kMaxDepth = 40;
 
 bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -20,22 +18,12 @@ struct Box {
     Vector3 max;
 };
 
-bool Overlaps(const Vector3& aMin, const Vector3& aMax, const Vector3& bMin, const Vector3& bMax) {
-    return aMin.x <= bMax.x && aMax.x >= bMin.x && aMin.y <= bMax.y && aMax.y >= bMin.y &&
-           aMin.z <= bMax.z && aMax.z >= bMin.z;
-}
-
-// Whether box inner lies inside box outer.
-bool Contains(const Vector3& outerMin, const Vector3& outerMax, const Vector3& innerMin, const Vector3& innerMax) {
-    return outerMin.x <= innerMin.x && innerMax.x <= outerMax.x && outerMin.y <= innerMin.y &&
-           innerMax.y <= outerMax.y && outerMin.z <= innerMin.z && innerMax.z <= outerMax.z;
-}
-
 }  // namespace
 
 void TriangleTree::Clear() {
     _nodes.clear();
     _entries.clear();
+    _triangles.clear();
 }
 
 void TriangleTree::Build(std::span<const Vector3> positions, std::span<const std::uint32_t> indices) {
@@ -112,34 +100,22 @@ void TriangleTree::Build(std::span<const Vector3> positions, std::span<const std
     }
 
     _entries.reserve(slot.size());
-    for (const std::uint32_t i : slot)
+    _triangles.reserve(slot.size());
+    for (const std::uint32_t i : slot) {
         _entries.push_back({boxes[i].min, numbers[i], boxes[i].max});
+        _triangles.push_back(numbers[i]);
+    }
 }
 
 void TriangleTree::Query(const Vector3& min, const Vector3& max, std::vector<std::uint32_t>& found) const {
-    if (_nodes.empty())
-        return;
-    std::uint32_t stack[2 * kMaxDepth + 2];
-    int top = 0;
-    stack[top++] = 0;
-    while (top > 0) {
-        const Node& node = _nodes[stack[--top]];
-        if (!Overlaps(node.min, node.max, min, max))
-            continue;
-        if (Contains(min, max, node.min, node.max)) {
-            for (std::uint32_t i = node.entryFirst; i < node.entryFirst + node.entryCount; ++i)
-                found.push_back(_entries[i].triangle);
-        } else if (node.count > 0) {
-            for (std::uint32_t i = node.first; i < node.first + node.count; ++i) {
-                const Entry& entry = _entries[i];
-                if (Overlaps(entry.min, entry.max, min, max))
-                    found.push_back(entry.triangle);
-            }
-        } else {
-            stack[top++] = node.first;
-            stack[top++] = node.first + 1;
-        }
-    }
+    Walk(
+        min, max,
+        [&](std::uint32_t node) {
+            const std::span<const std::uint32_t> triangles = NodeTriangles(node);
+            found.insert(found.end(), triangles.begin(), triangles.end());
+            return true;
+        },
+        [&](std::uint32_t triangle) { found.push_back(triangle); });
 }
 
 }  // namespace blush

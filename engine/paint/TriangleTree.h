@@ -25,6 +25,19 @@ public:
     // min..max gives all its triangles at once.
     void Query(const Vector3& min, const Vector3& max, std::vector<std::uint32_t>& found) const;
 
+    // The same walk for callers that can take a whole node at once: every node whose box lies
+    // inside min..max is offered to `whole(node)` first, and a node it takes (true) is done;
+    // otherwise the walk goes on below it, and every triangle it finds (as Query would, each
+    // once) goes to `each(triangle)`.
+    template <class Whole, class Each>
+    void Walk(const Vector3& min, const Vector3& max, Whole&& whole, Each&& each) const;
+    // The numbers of every triangle below a node that Walk offered, and how many nodes there are
+    // (node numbers run from 0 to NodeCount() - 1 and stay until the next Build).
+    std::span<const std::uint32_t> NodeTriangles(std::uint32_t node) const {
+        return {_triangles.data() + _nodes[node].entryFirst, _nodes[node].entryCount};
+    }
+    std::size_t NodeCount() const { return _nodes.size(); }
+
     bool Empty() const { return _nodes.empty(); }
     // The box around every triangle of the tree (only when it is not Empty()).
     const Vector3& BoundsMin() const { return _nodes.front().min; }
@@ -51,9 +64,51 @@ private:
         Vector3 max;
     };
 
+    // Deep enough for any mesh the engine draws; a deeper split makes a larger leaf instead.
+    static constexpr int kMaxDepth = 40;
+
+    static bool Overlaps(const Vector3& aMin, const Vector3& aMax, const Vector3& bMin, const Vector3& bMax) {
+        return aMin.x <= bMax.x && aMax.x >= bMin.x && aMin.y <= bMax.y && aMax.y >= bMin.y &&
+               aMin.z <= bMax.z && aMax.z >= bMin.z;
+    }
+    // Whether box inner lies inside box outer.
+    static bool Contains(const Vector3& outerMin, const Vector3& outerMax, const Vector3& innerMin,
+                         const Vector3& innerMax) {
+        return outerMin.x <= innerMin.x && innerMax.x <= outerMax.x && outerMin.y <= innerMin.y &&
+               innerMax.y <= outerMax.y && outerMin.z <= innerMin.z && innerMax.z <= outerMax.z;
+    }
+
     std::vector<Node> _nodes;
-    // In leaf order.
+    // In leaf order, and their numbers alone in the same order.
     std::vector<Entry> _entries;
+    std::vector<std::uint32_t> _triangles;
 };
+
+template <class Whole, class Each>
+void TriangleTree::Walk(const Vector3& min, const Vector3& max, Whole&& whole, Each&& each) const {
+    if (_nodes.empty())
+        return;
+    std::uint32_t stack[2 * kMaxDepth + 2];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+        const std::uint32_t index = stack[--top];
+        const Node& node = _nodes[index];
+        if (!Overlaps(node.min, node.max, min, max))
+            continue;
+        const bool inside = Contains(min, max, node.min, node.max);
+        if (inside && whole(index))
+            continue;
+        if (node.count > 0) {
+            for (std::uint32_t i = node.first; i < node.first + node.count; ++i) {
+                if (inside || Overlaps(_entries[i].min, _entries[i].max, min, max))
+                    each(_entries[i].triangle);
+            }
+        } else {
+            stack[top++] = node.first;
+            stack[top++] = node.first + 1;
+        }
+    }
+}
 
 }  // namespace blush

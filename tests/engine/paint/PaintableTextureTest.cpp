@@ -405,6 +405,30 @@ TEST_F(PaintScene, TheTrianglesAreIndexedAgainOnlyWhenTheMeshChanges) {
     EXPECT_EQ(paintable->SurfaceBuildCount(), 2);
 }
 
+TEST_F(PaintScene, TheMeshFollowsTheObjectsComponentsAsTheyChange) {
+    auto lifted = MeshBuilder::Plane(1.0f, 1.0f, 1);
+    for (Vector3& vertex : lifted->vertices)
+        vertex.y += 1.0f;
+    PaintableTexture* paintable = Paintable("Plane", *plane, nullptr);
+    paintable->SetSize(32, 32);
+    engine.Step();
+    GameObject& object = paintable->gameObject();
+    SphereBrush* brush = Brush(0.1f, Color::Red);
+    EXPECT_EQ(brush->Paint(Vector3::Zero), 1);
+
+    test::LogCapture log(engine);
+    engine.DestroyImmediate(object.GetComponent<MeshFilter>());
+    EXPECT_EQ(brush->Paint(Vector3::Zero), 0);
+    EXPECT_TRUE(log.Contains(LogType::Error, "has no mesh"));
+    object.AddComponent<MeshFilter>()->SetSharedMesh(lifted.get());
+    EXPECT_EQ(brush->Paint(Vector3::Zero), 0);
+    EXPECT_EQ(brush->Paint({0.0f, 1.0f, 0.0f}), 1);
+    // A skinned renderer is the one drawn.
+    object.AddComponent<SkinnedMeshRenderer>()->SetSharedMesh(plane.get());
+    EXPECT_EQ(brush->Paint({0.0f, 1.0f, 0.0f}), 0);
+    EXPECT_EQ(brush->Paint(Vector3::Zero), 1);
+}
+
 TEST_F(PaintScene, AMeshWithoutTheChosenUvSetIsReportedOnceAndNotPainted) {
     Mesh bare;
     bare.vertices = {{-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}};

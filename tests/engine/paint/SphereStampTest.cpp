@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -113,6 +114,62 @@ TEST_P(PaintResolution, TheShareOfTheTextureAStampCoversDoesNotDependOnItsSize) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PaintResolution, ::testing::Values(128, 512, 1024, 2048));
+
+TEST_F(PaintScene, TrianglesTheSphereHoldsWholePaintWhatTheyPaintOneByOne) {
+    // A fine square, turned and stretched, whose nodes of triangles large stamps hold whole.
+    auto fine = MeshBuilder::Plane(1.0f, 1.0f, 48);
+    PaintableTexture* paintable = Paintable("Fine", *fine, nullptr, {0.3f, 1.0f, -0.2f});
+    paintable->transform().SetLocalEulerAngles({20.0f, 35.0f, -10.0f});
+    paintable->transform().SetLocalScale({1.3f, 1.0f, 0.8f});
+    paintable->SetSize(512, 512);
+    engine.Step();
+    // A mask with nothing in a band, a soft ramp and opaque elsewhere.
+    auto mask = std::make_unique<Texture2D>(512, 512);
+    std::vector<Color32> alphas(512 * 512);
+    for (int y = 0; y < 512; ++y) {
+        for (int x = 0; x < 512; ++x) {
+            const int alpha = x < 150 ? 255 : (x < 230 ? 0 : std::min(255, (x - 230) * 4 + y % 7));
+            alphas[static_cast<std::size_t>(y * 512 + x)] = {255, 255, 255, static_cast<std::uint8_t>(alpha)};
+        }
+    }
+    mask->SetPixels32(alphas);
+
+    const Texture2D& painted = *paintable->PaintedTexture();
+    Texture2D oneByOne(512, 512);
+    oneByOne.SetPixels32(painted.PixelData());
+    const Matrix4x4& toWorld = paintable->transform().LocalToWorldMatrix();
+    const std::vector<std::uint32_t>& indices = fine->GetTriangles(0);
+    std::vector<std::uint64_t> touched;
+    SphereBrush* brush = Brush(0.1f, Color::Red);
+    int index = 0;
+    for (const float radius : {0.45f, 0.2f, 0.06f}) {
+        for (float along = -0.4f; along <= 0.41f; along += 0.2f) {
+            PaintBlendMode mode;
+            mode.color = index % 2 == 0 ? Color{0.7f, 0.2f, 0.4f} : Color{0.1f, 0.6f, 0.9f};
+            mode.texture = index % 3 == 0 ? nullptr : mask.get();
+            mode.opacity = index % 4 == 3 ? 0.5f : 1.0f;
+            const Vector3 centre = toWorld.MultiplyPoint3x4({along, 0.01f * static_cast<float>(index % 3), 0.3f * along});
+            brush->SetRadius(radius);
+            brush->SetBlendMode(mode);
+            ASSERT_EQ(brush->Paint(centre), 1);
+
+            PaintCommand changed;
+            SphereStamp stamp(oneByOne, centre, radius, mode, touched, changed);
+            for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+                stamp.Triangle({toWorld.MultiplyPoint3x4(fine->vertices[indices[i]]),
+                                toWorld.MultiplyPoint3x4(fine->vertices[indices[i + 1]]),
+                                toWorld.MultiplyPoint3x4(fine->vertices[indices[i + 2]])},
+                               {fine->uv[indices[i]], fine->uv[indices[i + 1]], fine->uv[indices[i + 2]]});
+            }
+            stamp.Finish();
+            ASSERT_GT(changed.TexelCount(), 0u);
+            EXPECT_EQ(paintable->LastCommandTexelCount(), static_cast<int>(changed.TexelCount()));
+            ASSERT_TRUE(painted.PixelData() == oneByOne.PixelData())
+                << "stamp " << index << " of radius " << radius << " at " << along;
+            ++index;
+        }
+    }
+}
 
 TEST(SphereStamp, ReachesATriangleWhenItsNearestPointIsWithinTheRadius) {
     const std::array<Vector3, 3> triangle{Vector3{0, 0, 0}, Vector3{1, 0, 0}, Vector3{0, 1, 0}};

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <set>
+#include <span>
 #include <vector>
 
 #include "engine/math/Random.h"
@@ -46,6 +47,47 @@ TEST(TriangleTree, AQueryFindsExactlyTheTrianglesWhoseBoxesOverlapEachOnce) {
             const Vector3 min = Vector3::Min(a, Vector3::Min(b, c)), max = Vector3::Max(a, Vector3::Max(b, c));
             ASSERT_EQ(unique.count(t) == 1, BoxesOverlap(min, max, centre - half, centre + half))
                 << "triangle " << t << " in query " << query;
+        }
+    }
+}
+
+TEST(TriangleTree, AWalkThatTakesSmallNodesWholeMeetsWhatAQueryFinds) {
+    Random random(11);
+    std::vector<Vector3> positions;
+    std::vector<std::uint32_t> indices;
+    for (std::uint32_t t = 0; t < 1000; ++t) {
+        const Vector3 centre{random.Range(-5.0f, 5.0f), random.Range(-5.0f, 5.0f), random.Range(-1.0f, 1.0f)};
+        for (int corner = 0; corner < 3; ++corner) {
+            positions.push_back(centre + Vector3{random.Range(-0.3f, 0.3f), random.Range(-0.3f, 0.3f), 0.0f});
+            indices.push_back(static_cast<std::uint32_t>(positions.size() - 1));
+        }
+    }
+    TriangleTree tree;
+    tree.Build(positions, indices);
+    for (int query = 0; query < 30; ++query) {
+        const Vector3 centre{random.Range(-5.0f, 5.0f), random.Range(-5.0f, 5.0f), 0.0f};
+        const Vector3 half{random.Range(0.5f, 4.0f), random.Range(0.5f, 4.0f), 2.0f};
+        std::vector<std::uint32_t> found;
+        tree.Query(centre - half, centre + half, found);
+        std::vector<std::uint32_t> walked;
+        int wholeNodes = 0;
+        tree.Walk(
+            centre - half, centre + half,
+            [&](std::uint32_t node) {
+                EXPECT_LT(node, tree.NodeCount());
+                const std::span<const std::uint32_t> triangles = tree.NodeTriangles(node);
+                if (triangles.size() > 16)
+                    return false;
+                walked.insert(walked.end(), triangles.begin(), triangles.end());
+                ++wholeNodes;
+                return true;
+            },
+            [&](std::uint32_t triangle) { walked.push_back(triangle); });
+        std::sort(found.begin(), found.end());
+        std::sort(walked.begin(), walked.end());
+        EXPECT_EQ(walked, found) << "query " << query;
+        if (found.size() > 100) {
+            EXPECT_GT(wholeNodes, 0) << "query " << query;
         }
     }
 }
