@@ -74,4 +74,16 @@ using PlaySetup = std::function<void(Engine&)>;
 int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             const PlaySetup& setup = {});
 
+// The window module beside blush (the bare name NativeLibrary opens: libblush-window.so) and its
+// one entry point, of type PlayEntryPoint.
+inline constexpr const char* kWindowModuleName = "blush-window";
+inline constexpr const char* kPlayEntryPointName = "BlushPlayMain";
+
 }  // namespace blush
+
+extern "C" {
+// Runs `blush play` with the `argc` words after "play" (argv[0] is the first of them), the help
+// on standard output and messages on standard error, as RunPlay; returns its exit code.
+using PlayEntryPoint = int(int argc, const char* const* argv);
+[[gnu::visibility("default")]] PlayEntryPoint BlushPlayMain;
+}

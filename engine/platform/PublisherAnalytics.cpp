@@ -57,7 +57,11 @@ const char* PublisherAnalytics::KindText(Kind kind) {
 void PublisherAnalytics::Record(Kind kind, std::int32_t level, std::optional<PublisherParameters> parameters) {
     Engine& engine = Engine::Current();
     const bool ready = IsReady();
-    std::string line = std::string("Publisher analytics: ") + KindText(kind) + " " + std::to_string(level);
+    // Appended piece by piece: g++ 12 sees a false overlap (-Wrestrict) in a chain of operator+.
+    std::string line = "Publisher analytics: ";
+    line += KindText(kind);
+    line += ' ';
+    line += std::to_string(level);
     if (parameters) {
         line += ' ';
         line += parameters->ToText();
