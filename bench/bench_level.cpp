@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -314,65 +315,126 @@ void WholeLevelHeadless(benchmark::State& state) {
 }
 BENCHMARK(WholeLevelHeadless)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// `blush autoplay --levels 6` as a fresh process: "max_rss_MB" is its own peak resident memory.
-// A child forked or spawned from this program would start from this program's peak, so the game
-// is started by the small `peak_rss` launcher, whose child owes it next to nothing;
-// "bench_rss_MB" is this program's own peak, for comparison.
-void SixLevelsPeakMemory(benchmark::State& state) {
+// What the `peak_rss` launcher reports of one fresh child.
+struct FreshRun {
+    long peakKb = 0;
+    int code = -1;
+    double cpuSeconds = 0.0;
+};
+
+// The game's executable next to this benchmark's build folder, and the launcher beside it.
+struct FreshPrograms {
+    std::filesystem::path blush;
+    std::filesystem::path launcher;
+};
+
+std::optional<FreshPrograms> FindPrograms(benchmark::State& state) {
     const std::filesystem::path here = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    const std::filesystem::path blush = here.parent_path() / "app" / "blush", launcher = here / "peak_rss";
-    for (const std::filesystem::path& program : {blush, launcher}) {
+    FreshPrograms programs{here.parent_path() / "app" / "blush", here / "peak_rss"};
+    for (const std::filesystem::path& program : {programs.blush, programs.launcher}) {
         if (!std::filesystem::exists(program)) {
             state.SkipWithError(("no executable at " + program.string()).c_str());
-            return;
+            return std::nullopt;
         }
     }
-    const std::string assets = Content().assets.string();
-    std::vector<std::string> words = {launcher.string(), blush.string(), "autoplay", "--levels", "6", "--assets", assets};
+    return programs;
+}
+
+// Runs `words` (the launcher first) and reads its report; nothing when it could not start or
+// report.
+std::optional<FreshRun> RunFresh(std::vector<std::string> words) {
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
+    int report[2];
+    if (pipe(report) != 0) return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, report[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, report[0]);
+    posix_spawn_file_actions_addclose(&actions, report[1]);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(report[1]);
+    std::string line;
+    char chunk[128];
+    for (ssize_t got; spawned == 0 && (got = read(report[0], chunk, sizeof chunk)) > 0;)
+        line.append(chunk, static_cast<std::size_t>(got));
+    close(report[0]);
+    if (spawned != 0) return std::nullopt;
+    int status = 0;
+    FreshRun run;
+    if (waitpid(child, &status, 0) != child ||
+        std::sscanf(line.c_str(), "%ld %d %lf", &run.peakKb, &run.code, &run.cpuSeconds) != 3)
+        return std::nullopt;
+    return run;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// `blush autoplay --levels 6` as a fresh process: "max_rss_MB" is its own peak resident memory
+// and "cpu_s" its own CPU time (user + system). A child forked or spawned from this program
+// would start from this program's peak, so the game is started by the small `peak_rss`
+// launcher, whose child owes it next to nothing; "bench_rss_MB" is this program's own peak,
+// for comparison.
+void SixLevelsPeakMemory(benchmark::State& state) {
+    const std::optional<FreshPrograms> programs = FindPrograms(state);
+    if (!programs) return;
     double peakKb = 0.0;
+    std::vector<double> cpu;
     for (auto _ : state) {
-        int report[2];
-        if (pipe(report) != 0) {
-            state.SkipWithError("cannot make a pipe");
-            break;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, report[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, report[0]);
-        posix_spawn_file_actions_addclose(&actions, report[1]);
-        pid_t child = 0;
-        const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(report[1]);
-        std::string line;
-        char chunk[128];
-        for (ssize_t got; spawned == 0 && (got = read(report[0], chunk, sizeof chunk)) > 0;)
-            line.append(chunk, static_cast<std::size_t>(got));
-        close(report[0]);
-        if (spawned != 0) {
-            state.SkipWithError("cannot start the peak_rss launcher");
-            break;
-        }
-        int status = 0;
-        long childKb = 0;
-        int code = -1;
-        if (waitpid(child, &status, 0) != child || std::sscanf(line.c_str(), "%ld %d", &childKb, &code) != 2 || code != 0) {
+        const std::optional<FreshRun> run = RunFresh({programs->launcher.string(), programs->blush.string(), "autoplay",
+                                                      "--levels", "6", "--assets", Content().assets.string()});
+        if (!run || run->code != 0) {
             state.SkipWithError("blush autoplay --levels 6 did not exit with 0");
             break;
         }
-        peakKb = std::max(peakKb, static_cast<double>(childKb));
+        peakKb = std::max(peakKb, static_cast<double>(run->peakKb));
+        cpu.push_back(run->cpuSeconds);
     }
     rusage self{};
     getrusage(RUSAGE_SELF, &self);
     state.SetLabel(Content().label);
     state.counters["max_rss_MB"] = peakKb / 1024.0;
+    state.counters["cpu_s"] = Median(cpu);
     state.counters["bench_rss_MB"] = static_cast<double>(self.ru_maxrss) / 1024.0;
 }
-BENCHMARK(SixLevelsPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(SixLevelsPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// `blush sim` from its start to the first scene's first frame, as a fresh process: "cpu_ms" is
+// its CPU time (user + system), median of the iterations. The headless commands load none of
+// the window's libraries (the window is a module that only `play` opens).
+void SimStartUp(benchmark::State& state) {
+    const std::optional<FreshPrograms> programs = FindPrograms(state);
+    if (!programs) return;
+    const std::filesystem::path script = std::filesystem::temp_directory_path() / "blush-bench-start.sim";
+    std::FILE* file = std::fopen(script.c_str(), "w");
+    if (!file) {
+        state.SkipWithError("cannot write the start-up script");
+        return;
+    }
+    std::fputs("frames 1\n", file);
+    std::fclose(file);
+    std::vector<double> cpu;
+    for (auto _ : state) {
+        const std::optional<FreshRun> run =
+            RunFresh({programs->launcher.string(), programs->blush.string(), "sim", "--assets", Content().assets.string(),
+                      script.string()});
+        if (!run || run->code != 0) {
+            state.SkipWithError("blush sim did not exit with 0");
+            break;
+        }
+        cpu.push_back(run->cpuSeconds * 1000.0);
+    }
+    std::filesystem::remove(script);
+    state.counters["cpu_ms"] = Median(cpu);
+}
+BENCHMARK(SimStartUp)->Unit(benchmark::kMillisecond)->Iterations(11)->UseRealTime();
 
 }  // namespace
 

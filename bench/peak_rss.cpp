@@ -1,5 +1,5 @@
 // peak_rss PROGRAM [ARGUMENTS...]: runs PROGRAM as a fresh child (its output thrown away) and
-// prints "<peak resident KiB> <exit code>" of that child alone.
+// prints "<peak resident KiB> <exit code> <CPU seconds, user + system>" of that child alone.
 //
 // A child's peak counts the memory of the process it was forked from (the fork copies its page
 // tables, and a spawn that shares them hands over their peak at exec), so a large parent, such as
@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::printf("%ld %d\n", usage.ru_maxrss, code);
+    const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    std::printf("%ld %d %.6f\n", usage.ru_maxrss, code, cpu);
     return code == 0 ? 0 : 1;
 }
