@@ -13,7 +13,11 @@ namespace blush {
 // A parsed JSON file and the name it came from (for error lines).
 class JsonTree {
 public:
-    // Parses `text`; on failure returns nullptr and sets `error` to "<file>: <what> at offset N".
+    // How deep lists and objects may nest in a file.
+    static constexpr int kMostNesting = 256;
+
+    // Parses `text`; on failure (malformed, or nested deeper than kMostNesting) returns nullptr
+    // and sets `error` to "<file>: <what> at offset N".
     static std::shared_ptr<JsonTree> Parse(std::string_view text, std::string file, std::string& error);
 
     const std::string& File() const { return _file; }

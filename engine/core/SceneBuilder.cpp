@@ -1,5 +1,6 @@
 #include "engine/core/SceneBuilder.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
@@ -77,6 +78,8 @@ private:
 
     Engine& _engine;
     std::string _file;
+    // The prefabs being built inside each other, outermost first.
+    std::vector<std::string> _prefabChain;
     Scene* _scene;
     const std::vector<Ref<Object>>* _externals;
     std::vector<Pending> _pending;
@@ -198,9 +201,19 @@ GameObject* TreeBuild::Build(const rapidjson::Value& entry, GameObject* parent, 
             Error(path, "prefab: no prefab named \"" + std::string(it->value.GetString()) + "\"");
             return nullptr;
         }
+        // A prefab that places itself, directly or through others, would never end.
+        const std::string prefabName = it->value.GetString();
+        if (std::find(_prefabChain.begin(), _prefabChain.end(), prefabName) != _prefabChain.end()) {
+            std::string cycle;
+            for (const std::string& link : _prefabChain) cycle += link + " -> ";
+            Error(path, "prefab: \"" + prefabName + "\" places itself (" + cycle + prefabName + "); it is left out");
+            return nullptr;
+        }
+        _prefabChain.push_back(prefabName);
         const std::string outerFile = std::exchange(_file, prefab->Tree().File());
         GameObject* root = Build(prefab->Tree().Root(), parent, parentPath, nullptr, true);
         _file = outerFile;
+        _prefabChain.pop_back();
         if (!root) return nullptr;
         if (entry.HasMember("name")) root->SetName(name);
         ReadObjectHeader(entry, *root, path);

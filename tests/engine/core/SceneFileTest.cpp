@@ -231,6 +231,45 @@ TEST_F(SceneFiles, APlacedPrefabTakesComponentsForItsObjectsWithTheScenesOwnPath
     EXPECT_EQ(capture.Count(LogType::Error), 1);
 }
 
+TEST_F(SceneFiles, APrefabThatPlacesItselfIsRefusedWithItsCycleNamed) {
+    test::LogCapture capture(*engine);
+    assets.Write("prefabs/Mirror.json", R"({"name": "Mirror", "children": [{"prefab": "Image", "name": "Inside"}]})");
+    assets.Write("prefabs/Image.json", R"({"name": "Image", "children": [{"prefab": "Mirror", "name": "Again"}]})");
+    assets.Write("prefabs/Selfie.json", R"({"name": "Selfie", "children": [{"prefab": "Selfie"}]})");
+    assets.Write("scenes/Hallway.json", R"({"objects": [{"prefab": "Mirror", "name": "M"}, {"prefab": "Selfie", "name": "S"},
+        {"prefab": "Puff", "name": "P"}]})");
+    ASSERT_TRUE(engine->Scenes().LoadScene("Hallway"));
+    EXPECT_TRUE(capture.Contains(LogType::Error, "prefab: \"Mirror\" places itself (Mirror -> Image -> Mirror)"));
+    EXPECT_TRUE(capture.Contains(LogType::Error, "prefab: \"Selfie\" places itself (Selfie -> Selfie)"));
+    EXPECT_NE(engine->Find("/M/Inside"), nullptr);  // built up to the cycle
+    EXPECT_EQ(engine->Find("/M/Inside/Again"), nullptr);
+    EXPECT_NE(engine->Find("/P/Core"), nullptr);  // and the scene goes on
+
+    // At run time too.
+    capture.lines.clear();
+    EXPECT_NE(Instantiate(engine->Loaded().Load<Prefab>("Selfie")), nullptr);
+    EXPECT_TRUE(capture.Contains(LogType::Error, "places itself"));
+}
+
+TEST_F(SceneFiles, FilesNestedWithoutEndAreRefusedBeforeTheyAreRead) {
+    test::LogCapture capture(*engine);
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "[";
+    assets.Write("scenes/Deep.json", deep);
+    EXPECT_FALSE(engine->Scenes().LoadScene("Deep"));
+    EXPECT_TRUE(capture.Contains(LogType::Error, "scenes/Deep.json: lists and objects nested more than 256 deep at offset 256"));
+
+    std::string children = R"({"objects": [)";
+    for (int i = 0; i < 100000; ++i) children += R"({"name": "N", "children": [)";
+    assets.Write("scenes/Tree.json", children);
+    EXPECT_FALSE(engine->Scenes().LoadScene("Tree"));
+    EXPECT_TRUE(capture.Contains(LogType::Error, "scenes/Tree.json: lists and objects nested more than 256 deep"));
+
+    // Brackets inside texts do not count, and shallow files load as before.
+    assets.Write("scenes/Texts.json", R"({"objects": [{"name": ")" + deep.substr(0, 400) + R"("}]})");
+    EXPECT_TRUE(engine->Scenes().LoadScene("Texts"));
+}
+
 TEST_F(SceneFiles, AsyncLoadHoldsAtNinetyPercentUntilAllowedAndKeepsPersistentObjects) {
     ASSERT_TRUE(engine->Scenes().LoadScene("Room"));
     engine->DontDestroyOnLoad(*engine->Find("/Chair"));
