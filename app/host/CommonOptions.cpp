@@ -95,6 +95,18 @@ CommandOption SecondsOption(std::string name, std::string valueName, std::string
             }};
 }
 
+CommandOption FrameStepOption(double& step) {
+    return {"--dt", "SECONDS", "the frame step, 0.0001 to 1 (default: 1/60)", [&step](const std::string& value) {
+                constexpr double kShortest = 1e-4;
+                constexpr double kLongest = 1.0;
+                const auto seconds = ParseNumber<double>(value);
+                if (!seconds || !(*seconds >= kShortest && *seconds <= kLongest))
+                    return std::string("a frame step of 0.0001 to 1 seconds");
+                step = *seconds;
+                return std::string{};
+            }};
+}
+
 CommandOption WholeOption(std::string name, std::string valueName, std::string help, int& target, int min, int max,
                           std::string expected) {
     return RangedOption(std::move(name), std::move(valueName), std::move(help), target, min, max, std::move(expected));

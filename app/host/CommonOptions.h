@@ -19,6 +19,9 @@ CommandOption PathOption(std::string name, std::string valueName, std::string he
 CommandOption FlagOption(std::string name, std::string help, bool& target);
 // A number of seconds above 0 and at most what the clocks count (Time::kLongestSeconds).
 CommandOption SecondsOption(std::string name, std::string valueName, std::string help, double& target);
+// The simulated frame step, --dt: 0.0001 to 1 second (a smaller step would take a run of any
+// length millions of frames; a larger one is not a frame).
+CommandOption FrameStepOption(double& step);
 // A whole number from `min` to `max`; `expected` says so in the user's words.
 CommandOption WholeOption(std::string name, std::string valueName, std::string help, int& target, int min, int max,
                           std::string expected);

@@ -34,7 +34,7 @@ CommandLine SimCommandLine(SimOptions& options) {
         .Add(AssetsOption(options.assetsFolder))
         .Add(DataOption(options.dataFolder, "a fresh one, removed afterwards"))
         .Add(TraceOption(options.traceFile))
-        .Add(SecondsOption("--dt", "SECONDS", "the frame step (default: 1/60)", options.step))
+        .Add(FrameStepOption(options.step))
         .Add(SeedOption(options.seed, "the engine's random seed"))
         .Add({"--epoch", "MS", fmt::format("the wall clock's start, UTC milliseconds (default: {})", EngineOptions{}.epochMs),
               [&options](const std::string& value) {
