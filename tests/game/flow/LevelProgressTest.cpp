@@ -45,6 +45,24 @@ TEST_F(LevelProgress, CompletingTheFrontierLevelUnlocksAndSelectsTheNext) {
     EXPECT_EQ(project.Pref("ReachedLevel"), 4);
 }
 
+TEST_F(LevelProgress, StoredLevelsOutsideTheirRangeAreClampedAndTheLastLevelDoesNotWrap) {
+    test::LogCapture capture(*project.engine);
+    for (const auto& [stored, read] : std::vector<std::pair<int, int>>{
+             {-5, 1}, {0, 1}, {2147483647, PlayerPrefKeys::kMostLevel}, {-2147483647 - 1, 1}}) {
+        Stored(stored, stored);
+        EXPECT_EQ(PlayerPrefKeys::CurrentLevel(), read) << stored;
+        EXPECT_EQ(project.Pref("CurrentLevel"), read) << "stored back";
+        EXPECT_EQ(PlayerPrefKeys::ReachedLevel(), read) << stored;
+    }
+    EXPECT_TRUE(capture.Contains(LogType::Warning, "CurrentLevel outside 1 to 2147483646"));
+
+    Stored(PlayerPrefKeys::kMostLevel, PlayerPrefKeys::kMostLevel);
+    LevelManager::StartLevel();
+    LevelManager::InitLevelComplete();
+    EXPECT_EQ(project.Pref("CurrentLevel"), PlayerPrefKeys::kMostLevel);
+    EXPECT_EQ(project.Pref("ReachedLevel"), PlayerPrefKeys::kMostLevel);
+}
+
 TEST_F(LevelProgress, ReplayingAnEarlierLevelMovesOnlyTheCurrentLevel) {
     Stored(3, 7);
     LevelManager::StartLevel();
