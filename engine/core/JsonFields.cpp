@@ -1,5 +1,6 @@
 #include "engine/core/JsonFields.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -252,7 +253,11 @@ void JsonReadFields::Field(std::string_view name, Rect& value) {
 void JsonReadFields::EnumField(std::string_view name, int& value, std::span<const EnumName> names) {
     const rapidjson::Value* v = Take(name);
     if (!v) return;
-    if (v->IsInt()) {
+    // A number is taken when it names a value (or when the type lists no names).
+    const bool defined = v->IsInt() && (names.empty() || std::any_of(names.begin(), names.end(), [&](const EnumName& entry) {
+                                            return entry.value == v->GetInt();
+                                        }));
+    if (defined) {
         value = v->GetInt();
         return;
     }

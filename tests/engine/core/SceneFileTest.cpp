@@ -270,6 +270,19 @@ TEST_F(SceneFiles, FilesNestedWithoutEndAreRefusedBeforeTheyAreRead) {
     EXPECT_TRUE(engine->Scenes().LoadScene("Texts"));
 }
 
+TEST_F(SceneFiles, AnEnumerationGivenANumberItDoesNotNameIsAnErrorNamingTheField) {
+    test::LogCapture capture(*engine);
+    assets.Write("scenes/Numbers.json", R"({"objects": [
+      {"name": "Known", "components": [{"type": "Station", "fields": {"region": 2}}]},
+      {"name": "Unknown", "components": [{"type": "Station", "fields": {"region": 7, "count": 3}}]}]})");
+    ASSERT_TRUE(engine->Scenes().LoadScene("Numbers"));
+    EXPECT_EQ(StationOn("/Known")->region, Region::Eyes);
+    EXPECT_EQ(StationOn("/Unknown")->region, Region::Lips);  // kept at its default
+    EXPECT_EQ(StationOn("/Unknown")->count, 3);
+    EXPECT_TRUE(capture.Contains(LogType::Error, "scenes/Numbers.json: /Unknown: Station.region: expected one of Lips"));
+    EXPECT_EQ(capture.Count(LogType::Error), 1);
+}
+
 TEST_F(SceneFiles, AsyncLoadHoldsAtNinetyPercentUntilAllowedAndKeepsPersistentObjects) {
     ASSERT_TRUE(engine->Scenes().LoadScene("Room"));
     engine->DontDestroyOnLoad(*engine->Find("/Chair"));
