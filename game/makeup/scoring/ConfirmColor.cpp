@@ -1,5 +1,6 @@
 #include "game/makeup/scoring/ConfirmColor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -45,7 +46,10 @@ float ConfirmColor::Accuracy(const Color32& measured, const Color& target) {
     // Black already scores 100 only for a black target: there is no range to map.
     if (!(blackScore < 100.0f)) return 0.0f;
     const float value = score < blackScore ? blackScore : score;
-    return Utils::Remap(value, blackScore, 100.0f, 0.0f, 100.0f);
+    const float accuracy = Utils::Remap(value, blackScore, 100.0f, 0.0f, 100.0f);
+    // A target that is not a finite colour (damaged data) scores nothing rather than a number
+    // that the whole-number accuracy cannot hold.
+    return std::isfinite(accuracy) ? std::clamp(accuracy, 0.0f, 100.0f) : 0.0f;
 }
 
 Button* ConfirmColor::ConfirmButtonOf() const {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -47,7 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AccuracyCase{{0.0f, 0.0f, 0.0f}, {90, 10, 200, 0}, 0},
                       AccuracyCase{{1.0f, 1.0f, 1.0f}, {51, 51, 51, 0}, 20},     // exactly 20
                       AccuracyCase{{1.0f, 1.0f, 1.0f}, {50, 50, 50, 0}, 19},
-                      AccuracyCase{{1.0f, 0.0f, 0.0f}, {52, 0, 0, 0}, 20}));
+                      AccuracyCase{{1.0f, 0.0f, 0.0f}, {52, 0, 0, 0}, 20},
+                      // Targets that are not finite colours (damaged data) score nothing.
+                      AccuracyCase{{std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f}, {255, 0, 0, 0}, 0},
+                      AccuracyCase{{std::numeric_limits<float>::infinity(), 0.5f, 0.5f}, {255, 128, 128, 0}, 0}));
 
 TEST(ConfirmColor, EachScoreWritesItsFourDiagnosticLines) {
     Engine engine(test::QuietOptions());
