@@ -26,15 +26,46 @@ blush::EngineOptions Quiet() {
     return options;
 }
 
-void BM_AdvanceTenThousandFloatTweens(benchmark::State& state) {
-    blush::Engine engine(Quiet());
-    std::vector<float> values(kTweens, 0.0f);
+// kTweens running float tweens into `values`, long enough never to end while measured; the
+// engine's next step starts them.
+void StartTweens(std::vector<float>& values) {
     for (int i = 0; i < kTweens; ++i) {
         float* target = &values[static_cast<std::size_t>(i)];
-        // Long enough never to end while measured.
         blush::Tween::To([target] { return *target; }, [target](float v) { *target = v; },
                          static_cast<float>(i), 1.0e6f);
     }
+}
+
+// The yardstick: the eased lerps those tweens do, written out, into the same floats.
+class BareLerps {
+public:
+    BareLerps() : _starts(kTweens, 0.0f), _changes(kTweens), _elapsed(kTweens, 0.0) {
+        for (int i = 0; i < kTweens; ++i) _changes[static_cast<std::size_t>(i)] = static_cast<float>(i);
+        benchmark::DoNotOptimize(_ease);
+    }
+    void Step(std::vector<float>& values) {
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            _elapsed[i] += kDelta;
+            const auto t = static_cast<float>(_elapsed[i] / kDuration);
+            values[i] = _starts[i] + _changes[i] * blush::Easing::Evaluate(_ease, t);
+        }
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+    }
+
+private:
+    static constexpr double kDelta = 1.0 / 60.0;
+    static constexpr double kDuration = 1.0e6;
+    std::vector<float> _starts;
+    std::vector<float> _changes;
+    std::vector<double> _elapsed;
+    blush::Ease _ease = blush::kDefaultEase;
+};
+
+void BM_AdvanceTenThousandFloatTweens(benchmark::State& state) {
+    blush::Engine engine(Quiet());
+    std::vector<float> values(kTweens, 0.0f);
+    StartTweens(values);
     engine.Step();  // the tweens start
     blush::TweenManager& tweens = blush::TweenManager::Current();
     for (auto _ : state) {
@@ -48,24 +79,8 @@ BENCHMARK(BM_AdvanceTenThousandFloatTweens)->Unit(benchmark::kMicrosecond);
 
 void BM_BareEasedLerpsIntoTheSameFloats(benchmark::State& state) {
     std::vector<float> values(kTweens, 0.0f);
-    std::vector<float> starts(kTweens, 0.0f);
-    std::vector<float> changes(kTweens);
-    std::vector<double> elapsed(kTweens, 0.0);
-    for (int i = 0; i < kTweens; ++i)
-        changes[static_cast<std::size_t>(i)] = static_cast<float>(i);
-    const double delta = 1.0 / 60.0;
-    const double duration = 1.0e6;
-    blush::Ease ease = blush::kDefaultEase;
-    benchmark::DoNotOptimize(ease);
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            elapsed[i] += delta;
-            const auto t = static_cast<float>(elapsed[i] / duration);
-            values[i] = starts[i] + changes[i] * blush::Easing::Evaluate(ease, t);
-        }
-        benchmark::DoNotOptimize(values.data());
-        benchmark::ClobberMemory();
-    }
+    BareLerps bare;
+    for (auto _ : state) bare.Step(values);
     state.SetItemsProcessed(state.iterations() * kTweens);
 }
 BENCHMARK(BM_BareEasedLerpsIntoTheSameFloats)->Unit(benchmark::kMicrosecond);
@@ -82,22 +97,10 @@ std::int64_t ThreadCpuNanos() {
 void BM_TweenStepOverBareLoop(benchmark::State& state) {
     blush::Engine engine(Quiet());
     std::vector<float> values(kTweens, 0.0f);
-    for (int i = 0; i < kTweens; ++i) {
-        float* target = &values[static_cast<std::size_t>(i)];
-        blush::Tween::To([target] { return *target; }, [target](float v) { *target = v; },
-                         static_cast<float>(i), 1.0e6f);
-    }
+    StartTweens(values);
     engine.Step();
     blush::TweenManager& tweens = blush::TweenManager::Current();
-    std::vector<float> starts(kTweens, 0.0f);
-    std::vector<float> changes(kTweens);
-    std::vector<double> elapsed(kTweens, 0.0);
-    for (int i = 0; i < kTweens; ++i)
-        changes[static_cast<std::size_t>(i)] = static_cast<float>(i);
-    const double delta = 1.0 / 60.0;
-    const double duration = 1.0e6;
-    blush::Ease ease = blush::kDefaultEase;
-    benchmark::DoNotOptimize(ease);
+    BareLerps bare;
     std::int64_t managerNanos = 0;
     std::int64_t bareNanos = 0;
     for (auto _ : state) {
@@ -105,13 +108,7 @@ void BM_TweenStepOverBareLoop(benchmark::State& state) {
         tweens.Update();
         benchmark::ClobberMemory();
         const std::int64_t between = ThreadCpuNanos();
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            elapsed[i] += delta;
-            const auto t = static_cast<float>(elapsed[i] / duration);
-            values[i] = starts[i] + changes[i] * blush::Easing::Evaluate(ease, t);
-        }
-        benchmark::DoNotOptimize(values.data());
-        benchmark::ClobberMemory();
+        bare.Step(values);
         const std::int64_t end = ThreadCpuNanos();
         managerNanos += between - start;
         bareNanos += end - between;
