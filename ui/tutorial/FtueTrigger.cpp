@@ -17,7 +17,14 @@ void FtueTrigger::MouseDrag() {
 }
 
 void FtueTrigger::Report() {
-    const Ftue* tutorial = Engine::Current().FindObjectOfType<Ftue>(true);
+    // A drag reports every frame: the level's tutorial is looked up again only when the scenes
+    // changed.
+    Engine& engine = Engine::Current();
+    if (_ftueVersion != engine.SceneVersion()) {
+        _ftue = engine.FindObjectOfType<Ftue>(true);
+        _ftueVersion = engine.SceneVersion();
+    }
+    const Ftue* tutorial = _ftue.Get();
     const int current = tutorial ? tutorial->Cur() : -1;
     Ref<EventManager> hub = EventManager::Instance();
     if (!hub) {

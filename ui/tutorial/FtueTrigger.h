@@ -1,8 +1,13 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace blush {
+
+class Ftue;
 
 // A scene object the player must press or drag for a tutorial step: a press ("MouseDown") or
 // every frame of a drag ("MouseDrag") raises the hub's Ftue event with `_ftueNumber`; with
@@ -22,6 +27,8 @@ private:
     bool _closeIt = false;
     bool _isDrag = true;
     bool _isMouseDown = true;
+    Ref<Ftue> _ftue;
+    std::uint64_t _ftueVersion = ~std::uint64_t{0};
 };
 
 }  // namespace blush
