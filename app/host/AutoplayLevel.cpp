@@ -35,17 +35,8 @@ constexpr float kShownAlpha = 0.05f;
 
 AutoplayLevel::AutoplayLevel(Engine& engine) : _engine(engine) {}
 
-template <class T>
-T* AutoplayLevel::Find(CachedLookup<T>& cache, bool inactive) const {
-    if (cache.version != _engine.SceneVersion()) {
-        cache.found = _engine.FindObjectOfType<T>(inactive);
-        cache.version = _engine.SceneVersion();
-    }
-    return cache.found.Get();
-}
-
 InGameUI* AutoplayLevel::Screen() const {
-    return Find(_screen, false);
+    return _screen.Find(_engine);
 }
 
 GameObject* AutoplayLevel::ScreenChild(const char* name) const {
@@ -80,20 +71,20 @@ Button* AutoplayLevel::PanelButton(GameObject& panel) {
 }
 
 Button* AutoplayLevel::LeaderboardContinue() const {
-    const LeaderboardUI* board = Find(_board, true);
+    const LeaderboardUI* board = _board.Find(_engine);
     Button* button = board ? board->continueBtn.Get() : nullptr;
     return button && button->IsInteractable() && !board->IsCloseButtonClicked ? button : nullptr;
 }
 
 std::string AutoplayLevel::LeaderboardTitle() const {
-    const LeaderboardUI* board = Find(_board, true);
+    const LeaderboardUI* board = _board.Find(_engine);
     const LeaderboardController* controller = board ? board->leaderboardController.Get() : nullptr;
     const TopSectionLeaderboard* top = controller ? controller->TopSectionLeaderboard.Get() : nullptr;
     return top && top->titleTxt ? top->titleTxt->text : std::string();
 }
 
 int AutoplayLevel::LeaderboardShownPlace() const {
-    const LeaderboardUI* board = Find(_board, true);
+    const LeaderboardUI* board = _board.Find(_engine);
     const LeaderboardController* controller = board ? board->leaderboardController.Get() : nullptr;
     const ScrollViewLeaderboard* list = controller ? controller->ScrollViewLeaderboard.Get() : nullptr;
     const MainPlayerLeaderboard* card = list ? list->MainPlayerLeaderboard.Get() : nullptr;
@@ -113,7 +104,7 @@ std::optional<AutoplayPot> AutoplayLevel::PotColor(ColorContainer& pot) {
 }
 
 CharPositionManager* AutoplayLevel::Regions() const {
-    return Find(_regions, false);
+    return _regions.Find(_engine);
 }
 
 std::optional<Color> AutoplayLevel::HintColor(const PaintableObject& region) {

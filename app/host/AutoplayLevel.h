@@ -1,13 +1,12 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/host/AutoplayPalette.h"
 #include "engine/math/Color.h"
-#include "engine/core/Ref.h"
+#include "engine/core/SceneLookup.h"
 #include "engine/math/Rect.h"
 
 namespace blush {
@@ -74,20 +73,10 @@ public:
 
 private:
     GameObject* ScreenChild(const char* name) const;
-    // The first T in the loaded scenes (inactive ones included with `inactive`), looked up
-    // again only when the engine's scenes changed since the last look-up.
-    template <class T>
-    struct CachedLookup {
-        Ref<T> found;
-        std::uint64_t version = ~std::uint64_t{0};
-    };
-    template <class T>
-    T* Find(CachedLookup<T>& cache, bool inactive) const;
-
     Engine& _engine;
-    mutable CachedLookup<InGameUI> _screen;
-    mutable CachedLookup<LeaderboardUI> _board;
-    mutable CachedLookup<CharPositionManager> _regions;
+    mutable SceneLookup<InGameUI> _screen;
+    mutable SceneLookup<LeaderboardUI> _board{true};
+    mutable SceneLookup<CharPositionManager> _regions;
 };
 
 }  // namespace blush

@@ -19,12 +19,7 @@ void FtueTrigger::MouseDrag() {
 void FtueTrigger::Report() {
     // A drag reports every frame: the level's tutorial is looked up again only when the scenes
     // changed.
-    Engine& engine = Engine::Current();
-    if (_ftueVersion != engine.SceneVersion()) {
-        _ftue = engine.FindObjectOfType<Ftue>(true);
-        _ftueVersion = engine.SceneVersion();
-    }
-    const Ftue* tutorial = _ftue.Get();
+    const Ftue* tutorial = _ftue.Find(Engine::Current());
     const int current = tutorial ? tutorial->Cur() : -1;
     Ref<EventManager> hub = EventManager::Instance();
     if (!hub) {

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <cstdint>
-
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/core/SceneLookup.h"
 
 namespace blush {
 
@@ -27,8 +25,7 @@ private:
     bool _closeIt = false;
     bool _isDrag = true;
     bool _isMouseDown = true;
-    Ref<Ftue> _ftue;
-    std::uint64_t _ftueVersion = ~std::uint64_t{0};
+    SceneLookup<Ftue> _ftue{true};
 };
 
 }  // namespace blush
