@@ -77,21 +77,55 @@ std::vector<Vector3> Stroke(int stamps) {
     return points;
 }
 
-// The plane's time per covered texel at 1024 x 1024, as OneStamp measures it, in seconds.
+// The plane's time per covered texel at 1024 x 1024 with the stamps of `at` (alternately), as
+// OneStamp and OneStampThroughMask measure it, in seconds.
+double PerTexel(PaintBench& bench, float left, float right) {
+    double texels = 0.0;
+    for (int index = 0; index < 1500; ++index)
+        bench.brush->Paint({index % 2 == 0 ? left : right, 0.0f, 0.0f});
+    constexpr int kStamps = 2000;
+    const auto start = std::chrono::steady_clock::now();
+    for (int index = 0; index < kStamps; ++index) {
+        bench.brush->Paint({index % 2 == 0 ? left : right, 0.0f, 0.0f});
+        texels += bench.paintable->LastCommandTexelCount();
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    return elapsed.count() / texels;
+}
+
+// The plane stamp without a mask (OneStamp/1024): the yardstick.
 double PlanePerTexel() {
     static const double perTexel = [] {
         PaintBench bench(1024);
-        double texels = 0.0;
-        for (int index = 0; index < 1500; ++index)
-            bench.brush->Paint({index % 2 == 0 ? -0.04f : 0.04f, 0.0f, 0.0f});
-        constexpr int kStamps = 2000;
-        const auto start = std::chrono::steady_clock::now();
-        for (int index = 0; index < kStamps; ++index) {
-            bench.brush->Paint({index % 2 == 0 ? -0.04f : 0.04f, 0.0f, 0.0f});
-            texels += bench.paintable->LastCommandTexelCount();
+        return PerTexel(bench, -0.04f, 0.04f);
+    }();
+    return perTexel;
+}
+
+// Opaque inside a disc of 0.3 around the middle, clear outside.
+std::unique_ptr<blush::Texture2D> DiscMask(int size) {
+    auto mask = std::make_unique<blush::Texture2D>(size, size);
+    std::vector<blush::Color32> texels(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) - 0.5f;
+            const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) - 0.5f;
+            const bool inside = u * u + v * v < 0.3f * 0.3f;
+            texels[static_cast<std::size_t>(y * size + x)] = {255, 255, 255, static_cast<std::uint8_t>(inside ? 255 : 0)};
         }
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        return elapsed.count() / texels;
+    }
+    mask->SetPixels32(texels);
+    return mask;
+}
+
+// The plane stamp through a mask with a hard-edged disc (OneStampThroughMask/1024), the
+// in-game brush's like for like: it paints through its region's mask too.
+double MaskedPlanePerTexel() {
+    static const double perTexel = [] {
+        PaintBench bench(1024);
+        const std::unique_ptr<blush::Texture2D> mask = DiscMask(1024);
+        bench.brush->SetBlendTexture(mask.get());
+        return PerTexel(bench, 0.26f, 0.34f);
     }();
     return perTexel;
 }
@@ -112,20 +146,11 @@ void OneStamp(benchmark::State& state) {
 }
 BENCHMARK(OneStamp)->Arg(1024)->Arg(4096)->Unit(benchmark::kMicrosecond);
 
+
 void OneStampThroughMask(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     PaintBench bench(size);
-    auto mask = std::make_unique<blush::Texture2D>(size, size);
-    std::vector<blush::Color32> texels(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) - 0.5f;
-            const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) - 0.5f;
-            const bool inside = u * u + v * v < 0.3f * 0.3f;
-            texels[static_cast<std::size_t>(y * size + x)] = {255, 255, 255, static_cast<std::uint8_t>(inside ? 255 : 0)};
-        }
-    }
-    mask->SetPixels32(texels);
+    const std::unique_ptr<blush::Texture2D> mask = DiscMask(size);
     bench.brush->SetBlendTexture(mask.get());
     double painted = 0.0;
     int index = 0;
@@ -212,6 +237,7 @@ void InGameStamp(benchmark::State& state) {
     FaceBench bench;
     auto* lips = bench.lips->GetComponent<blush::PaintableTexture>();
     const double planePerTexel = PlanePerTexel();
+    const double maskedPlanePerTexel = MaskedPlanePerTexel();
     double texels = 0.0;
     std::size_t index = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -221,7 +247,9 @@ void InGameStamp(benchmark::State& state) {
         ++index;
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    state.counters["to_plane"] = elapsed.count() / std::max(texels, 1.0) / planePerTexel;
+    const double perTexel = elapsed.count() / std::max(texels, 1.0);
+    state.counters["to_plane"] = perTexel / planePerTexel;
+    state.counters["to_masked_plane"] = perTexel / maskedPlanePerTexel;
     state.counters["texels"] = texels / static_cast<double>(state.iterations());
     state.counters["per_texel"] = benchmark::Counter(texels, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["stamps"] = static_cast<double>(bench.points.size());

@@ -230,7 +230,9 @@ bool PaintableTexture::Stamp(const Vector3& centre, float radius, const PaintBle
     PaintCommand changed;
     // Exact-size copies of the reused scratch (an empty one copies nothing).
     changed.runs.assign(_scratch.runs.begin(), _scratch.runs.end());
-    changed.previous.assign(_scratch.previous.begin(), _scratch.previous.end());
+    changed.previous.resize(_scratch.previous.size());
+    if (!changed.previous.empty())
+        std::memcpy(changed.previous.data(), _scratch.previous.data(), changed.previous.size() * sizeof(Color32));
     _historyBytes += changed.Bytes();
     _history.push_back(std::move(changed));
     TrimHistory();

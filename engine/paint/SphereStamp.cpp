@@ -516,7 +516,7 @@ void SphereStamp::Record(std::size_t first, std::size_t count) {
     else
         runs.push_back({static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(count)});
     // A copy of bytes: inserting the range would copy texel by texel.
-    std::vector<Color32>& previous = _changed.previous;
+    TexelBuffer& previous = _changed.previous;
     const std::size_t at = previous.size();
     previous.resize(at + count);
     std::memcpy(previous.data() + at, _texels + first, count * sizeof(Color32));

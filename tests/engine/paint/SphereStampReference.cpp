@@ -282,7 +282,7 @@ void SphereStampReference::Span(std::size_t rowStart, int xFirst, int xLast, Wei
     Color32* const texels = _texels;
     Color32* const batch = _batch.data();
     std::vector<PaintCommand::Run>& runs = _changed.runs;
-    std::vector<Color32>& previous = _changed.previous;
+    TexelBuffer& previous = _changed.previous;
     const unsigned red = static_cast<unsigned>(_red), green = static_cast<unsigned>(_green),
                    blue = static_cast<unsigned>(_blue);
     const Color32 full{static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
