@@ -198,6 +198,8 @@ SphereStamp::SphereStamp(Texture2D& target, const Vector3& centre, float radius,
     }
     if (!_maskTexels || (_maskBlocks && !_maskBlocks->Describes(_mask)))
         _maskBlocks = nullptr;
+    if (_maskBlocks)
+        _maskAlpha = _maskBlocks->Alpha();
 }
 
 bool SphereStamp::Reaches(const Vector3& centre, float radius, const std::array<Vector3, 3>& world) {
@@ -575,8 +577,13 @@ void SphereStamp::PaintRun(int y, int xFirst, int xLast) {
             BlendTowards(_texels + first, static_cast<std::uint16_t>(_opacity255), count, _red, _green, _blue);
         return;
     }
-    // The weights of a chunk of the run, then its stretches of weight above 0 are painted; the
-    // chunk is scanned eight weights at a time, so the masked-out parts cost little.
+    if (_maskAlpha && _opacity255 == 255) {
+        // The weight is the mask's alpha itself ((alpha x 255 + 127) / 255): read in place.
+        const std::size_t first = rowStart + static_cast<std::size_t>(xFirst);
+        PaintByWeights(first, xLast - xFirst + 1, _maskAlpha + first);
+        return;
+    }
+    // The weights of a chunk of the run, then its stretches of weight above 0 are painted.
     constexpr int kChunk = 256;
     alignas(8) std::uint8_t weights[kChunk + 8];
     const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(_height);
@@ -603,43 +610,48 @@ void SphereStamp::PaintRun(int y, int xFirst, int xLast) {
             }
         }
         std::fill_n(weights + count, 8, std::uint8_t{0});
-        int i = 0;
-        while (i < count) {
-            std::uint64_t eight;
-            std::memcpy(&eight, weights + i, sizeof eight);
-            if (eight == 0) {
-                i += 8;
-                continue;
-            }
-            if (weights[i] == 0) {
-                ++i;
-                continue;
-            }
-            // Eight weights at a time while none of them is 0, noting whether all are full.
-            int end = i + 1;
-            std::uint64_t full = ~std::uint64_t{0};
-            unsigned fullByte = weights[i];
-            for (;;) {
-                std::uint64_t next;
-                std::memcpy(&next, weights + end, sizeof next);
-                constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-                if (end + 8 > count || ((next - kOnes) & ~next & kHighs) != 0)
-                    break;
-                full &= next;
-                end += 8;
-            }
-            while (end < count && weights[end] != 0)
-                fullByte &= weights[end++];
-            const std::size_t first = rowStart + static_cast<std::size_t>(chunkStart + i);
-            const auto length = static_cast<std::size_t>(end - i);
-            if (full == ~std::uint64_t{0} && fullByte == 255) {
-                Record(first, length);
-                Fill(_texels + first, length, _red, _green, _blue);
-            } else {
-                PaintWeighted(first, length, weights + i);
-            }
-            i = end;
+        PaintByWeights(rowStart + static_cast<std::size_t>(chunkStart), count, weights);
+    }
+}
+
+void SphereStamp::PaintByWeights(std::size_t first, int count, const std::uint8_t* weights) {
+    // Scanned eight weights at a time, so the masked-out parts cost little.
+    int i = 0;
+    while (i < count) {
+        std::uint64_t eight;
+        std::memcpy(&eight, weights + i, sizeof eight);
+        if (eight == 0) {
+            i += 8;
+            continue;
         }
+        if (weights[i] == 0) {
+            ++i;
+            continue;
+        }
+        // Eight weights at a time while none of them is 0, noting whether all are full.
+        int end = i + 1;
+        std::uint64_t full = ~std::uint64_t{0};
+        unsigned fullByte = weights[i];
+        for (;;) {
+            std::uint64_t next;
+            std::memcpy(&next, weights + end, sizeof next);
+            constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+            if (end + 8 > count || ((next - kOnes) & ~next & kHighs) != 0)
+                break;
+            full &= next;
+            end += 8;
+        }
+        while (end < count && weights[end] != 0)
+            fullByte &= weights[end++];
+        const std::size_t at = first + static_cast<std::size_t>(i);
+        const auto length = static_cast<std::size_t>(end - i);
+        if (full == ~std::uint64_t{0} && fullByte == 255) {
+            Record(at, length);
+            Fill(_texels + at, length, _red, _green, _blue);
+        } else {
+            PaintWeighted(at, length, weights + i);
+        }
+        i = end;
     }
 }
 
@@ -679,6 +691,7 @@ void MaskBlocks::Update(const Texture* mask) {
     _mask = const_cast<Texture*>(mask);
     ++_generation;
     _any.clear();
+    _alpha.clear();
     _columns = _rows = 0;
     if (!mask)
         return;
@@ -688,12 +701,18 @@ void MaskBlocks::Update(const Texture* mask) {
     _columns = (_width + kBlockSize - 1) >> kBlockShift;
     _rows = (_height + kBlockSize - 1) >> kBlockShift;
     _any.assign(static_cast<std::size_t>(_columns) * static_cast<std::size_t>(_rows), 0);
+    const std::size_t texelCount = static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height);
+    _alpha.assign(texelCount + kAlphaPadding, 0);
     const Color32* texels = mask->PixelData().data();
     for (int y = 0; y < _height; ++y) {
         std::uint8_t* blocks = _any.data() + static_cast<std::size_t>(y >> kBlockShift) * static_cast<std::size_t>(_columns);
-        const Color32* row = texels + static_cast<std::size_t>(y) * static_cast<std::size_t>(_width);
-        for (int x = 0; x < _width; ++x)
+        const std::size_t rowStart = static_cast<std::size_t>(y) * static_cast<std::size_t>(_width);
+        const Color32* row = texels + rowStart;
+        std::uint8_t* alpha = _alpha.data() + rowStart;
+        for (int x = 0; x < _width; ++x) {
+            alpha[x] = row[x].a;
             blocks[x >> kBlockShift] |= row[x].a != 0 ? 1 : 0;
+        }
     }
 }
 

@@ -148,6 +148,9 @@ private:
     void Cover(int y, int xFirst, int xLast);
     // Blends the covered run xFirst..xLast of row y.
     void PaintRun(int y, int xFirst, int xLast);
+    // Paints the stretches of weight above 0 among `count` texels from `first`; `weights` may
+    // be read up to 8 bytes past `count` (their values do not matter).
+    void PaintByWeights(std::size_t first, int count, const std::uint8_t* weights);
     // Blends texels first..first + count - 1 (all of weight above 0), recording them; stretches
     // of full weight among them are filled.
     void PaintWeighted(std::size_t first, std::size_t count, const std::uint8_t* weights);
@@ -176,6 +179,8 @@ private:
     const Texture* _mask = nullptr;
     // The mask has the target's size: its alpha is read texel for texel.
     const Color32* _maskTexels = nullptr;
+    // The mask's alpha plane from its blocks, when they describe it.
+    const std::uint8_t* _maskAlpha = nullptr;
     int _opacity255 = 255;
 };
 
@@ -196,6 +201,10 @@ public:
     // Whether any texel of the box xFirst..xLast, yFirst..yLast (clamped to the mask) may have
     // alpha above 0.
     bool AnyAlpha(int xFirst, int yFirst, int xLast, int yLast) const;
+    // The mask's alpha, one byte per texel row by row, followed by kAlphaPadding zero bytes
+    // (so that eight bytes can be read from any texel); nullptr without a mask.
+    static constexpr int kAlphaPadding = 8;
+    const std::uint8_t* Alpha() const { return _alpha.empty() ? nullptr : _alpha.data(); }
 
 private:
     Ref<Texture> _mask;
@@ -205,6 +214,7 @@ private:
     int _columns = 0;
     int _rows = 0;
     std::vector<std::uint8_t> _any;
+    std::vector<std::uint8_t> _alpha;
     std::uint64_t _generation = 0;
 };
 
