@@ -23,14 +23,17 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/host/AutoplayCommand.h"
@@ -408,10 +411,19 @@ BENCHMARK(SixLevelsPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3)->Us
 
 // `blush sim` from its start to the first scene's first frame, as a fresh process: "cpu_ms" is
 // its CPU time (user + system), median of the iterations. The headless commands load none of
-// the window's libraries (the window is a module that only `play` opens).
+// the window's libraries (the window is a module that only `play` opens). With
+// BLUSH_BENCH_HEADLESS naming a `blush` built without the window layer (BLUSH_WINDOW=OFF, as
+// scripts/bench builds one), the two start alternately and "to_headless" is the ratio of their
+// medians ("wall_to_headless" of their wall times).
 void SimStartUp(benchmark::State& state) {
     const std::optional<FreshPrograms> programs = FindPrograms(state);
     if (!programs) return;
+    const char* headlessSetting = std::getenv("BLUSH_BENCH_HEADLESS");
+    const std::filesystem::path headless = headlessSetting != nullptr ? headlessSetting : "";
+    if (!headless.empty() && !std::filesystem::exists(headless)) {
+        state.SkipWithError(("BLUSH_BENCH_HEADLESS names no executable: " + headless.string()).c_str());
+        return;
+    }
     const std::filesystem::path script = std::filesystem::temp_directory_path() / "blush-bench-start.sim";
     std::FILE* file = std::fopen(script.c_str(), "w");
     if (!file) {
@@ -420,19 +432,40 @@ void SimStartUp(benchmark::State& state) {
     }
     std::fputs("frames 1\n", file);
     std::fclose(file);
-    std::vector<double> cpu;
+    // CPU and wall milliseconds of one fresh start of `blush`; nothing when it failed.
+    const auto start = [&](const std::filesystem::path& blush) -> std::optional<std::pair<double, double>> {
+        const auto began = std::chrono::steady_clock::now();
+        const std::optional<FreshRun> run = RunFresh(
+            {programs->launcher.string(), blush.string(), "sim", "--assets", Content().assets.string(), script.string()});
+        const std::chrono::duration<double, std::milli> wall = std::chrono::steady_clock::now() - began;
+        if (!run || run->code != 0) return std::nullopt;
+        return std::make_pair(run->cpuSeconds * 1000.0, wall.count());
+    };
+    std::vector<double> cpu, wall, headlessCpu, headlessWall;
     for (auto _ : state) {
-        const std::optional<FreshRun> run =
-            RunFresh({programs->launcher.string(), programs->blush.string(), "sim", "--assets", Content().assets.string(),
-                      script.string()});
-        if (!run || run->code != 0) {
+        const auto run = start(programs->blush);
+        if (!run) {
             state.SkipWithError("blush sim did not exit with 0");
             break;
         }
-        cpu.push_back(run->cpuSeconds * 1000.0);
+        cpu.push_back(run->first);
+        wall.push_back(run->second);
+        if (headless.empty()) continue;
+        const auto other = start(headless);
+        if (!other) {
+            state.SkipWithError("the headless blush sim did not exit with 0");
+            break;
+        }
+        headlessCpu.push_back(other->first);
+        headlessWall.push_back(other->second);
     }
     std::filesystem::remove(script);
     state.counters["cpu_ms"] = Median(cpu);
+    if (!headlessCpu.empty()) {
+        state.counters["headless_cpu_ms"] = Median(headlessCpu);
+        state.counters["to_headless"] = Median(cpu) / std::max(Median(headlessCpu), 1e-9);
+        state.counters["wall_to_headless"] = Median(wall) / std::max(Median(headlessWall), 1e-9);
+    }
 }
 BENCHMARK(SimStartUp)->Unit(benchmark::kMillisecond)->Iterations(11)->UseRealTime();
 
