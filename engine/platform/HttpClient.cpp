@@ -80,6 +80,8 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 // ---- Checking a URL -----------------------------------------------------------------------
 
+// Four dotted decimal numbers (as libcurl writes a numeric address it parsed) with 127 first.
+// Anything else, such as "127.-1.0.1" or "127.0.0.1.", is a name for the resolver.
 bool IsLoopbackIpv4(std::string_view host) {
     int parts = 0;
     std::size_t start = 0;
@@ -88,7 +90,10 @@ bool IsLoopbackIpv4(std::string_view host) {
         const std::string_view part = host.substr(start, dot - start);
         int value = -1;
         const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-        if (part.empty() || part.size() > 3 || error != std::errc() ||
+        const bool digits = std::all_of(part.begin(), part.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c)) != 0;
+        });
+        if (part.empty() || part.size() > 3 || !digits || error != std::errc() ||
             end != part.data() + part.size() || value > 255 || (parts == 0 && value != 127)) {
             return false;
         }

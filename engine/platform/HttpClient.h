@@ -50,7 +50,9 @@ struct HttpResponse {
 };
 
 // Whether the client would send to `url`: an https address, or http to a loopback host
-// (localhost, 127.x.x.x, [::1]). False with `problem` saying why.
+// (localhost, 127.x.x.x, [::1]), judged on the host as libcurl parses it (so 127.1 and
+// 0x7f000001 are 127.0.0.1, and user information is not the host). False with `problem` saying
+// why.
 bool HttpUrlAllowed(std::string_view url, std::string& problem);
 
 // One exchange started by HttpClient::Send. It completes on the main thread, in a frame's

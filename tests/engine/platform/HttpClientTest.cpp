@@ -1,6 +1,7 @@
 // The HTTP client against a real server on loopback: results by status, failures without a
 // response, the exact request on the wire, the size cap, refused addresses, delivery in the
-// message step, the trace line, cancellation at teardown and the blocking Perform.
+// message step, redirects left unfollowed, a server that never answers, the trace line,
+// cancellation at teardown and the blocking Perform. TLS is in HttpClientTlsTest.cpp.
 #include "engine/platform/HttpClient.h"
 
 #include <arpa/inet.h>
@@ -56,6 +57,32 @@ bool StepUntilDone(Engine& engine, const HttpExchange& exchange) {
     }
     return exchange.Done();
 }
+
+// A loopback port whose connections the kernel completes (it listens) and nobody ever reads or
+// answers.
+class SilentPort {
+public:
+    SilentPort() : _socket(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        auto* generic = reinterpret_cast<sockaddr*>(&address);
+        if (_socket < 0 || bind(_socket, generic, length) != 0 || listen(_socket, 16) != 0 ||
+            getsockname(_socket, generic, &length) != 0) {
+            throw std::runtime_error("no loopback port to stay silent on");
+        }
+        _port = ntohs(address.sin_port);
+    }
+    ~SilentPort() { close(_socket); }
+    SilentPort(const SilentPort&) = delete;
+    SilentPort& operator=(const SilentPort&) = delete;
+    int Port() const { return _port; }
+
+private:
+    int _socket;
+    int _port = 0;
+};
 
 // A loopback port that refuses connections: bound, never listening.
 class RefusingPort {
@@ -240,6 +267,19 @@ TEST(HttpUrlAllowed, HttpsAnywhereAndPlainHttpOnlyToLoopback) {
         "http://[::1]:9000/",
         "http://[0:0:0:0:0:0:0:1]/",
         "https://[::1]/",
+        // Other spellings of a loopback address, which libcurl reads as one and connects to.
+        "HTTP://127.0.0.1/",
+        "hTtP://LOCALHOST:1/",
+        "http://127.1/",
+        "http://0x7f000001/",
+        "http://2130706433/",
+        "http://0177.0.0.01/",
+        "http://local%68ost/",
+        // User information, a query or a fragment that looks like a host is not the host.
+        "http://example.com@127.0.0.1/",
+        "http://example.com:80@localhost/",
+        "http://127.0.0.1#@example.com/",
+        "http://127.0.0.1?@example.com/",
     };
     for (const std::string& url : allowed) {
         std::string problem = "untouched";
@@ -256,7 +296,23 @@ TEST_F(HttpClientTest, RefusedAddressesCompleteWithoutTheNetwork) {
         "http://example.com/x",
         "http://128.0.0.1/",
         "http://127.0.0.1.example.com/",
+        "http://127.0.0.1%2eexample.com/",
+        "http://localhost.evil/",
         "http://localhost:" + port + "@example.com/",
+        "http://127.0.0.1;@example.com/",
+        "http://[::1]@example.com/",
+        "http://example.com#@127.0.0.1/",
+        "HTTP://example.com/",
+        // Names for the resolver, not numeric addresses, however close they look.
+        "http://127.0.0.1./",
+        "http://localhost./",
+        "http://127.-1.0.1/",
+        "http://127.0.0.-0/",
+        "http://127.0.0.256/",
+        // Loopback in effect, but outside the loopback forms that are taken.
+        "http://[::ffff:127.0.0.1]/",
+        "http://0/",
+        "http://0x80000001/",
         "http://[::2]/",
         "ftp://127.0.0.1:" + port + "/",
         "file:///etc/passwd",
@@ -288,6 +344,29 @@ TEST_F(HttpClientTest, RefusedAddressesCompleteWithoutTheNetwork) {
         EXPECT_EQ(performed.error, problem);
     }
     EXPECT_EQ(server.RequestCount(), 0u);
+}
+
+// The loopback spellings taken above reach the loopback server: what was checked is what is
+// sent.
+TEST_F(HttpClientTest, OtherSpellingsOfLoopbackReachTheLoopbackServer) {
+    const std::string port = std::to_string(server.Port());
+    const std::vector<std::string> urls = {
+        "HTTP://127.0.0.1:" + port + "/s",
+        "http://127.1:" + port + "/s",
+        "http://0x7f000001:" + port + "/s",
+        "http://2130706433:" + port + "/s",
+        "http://example.com@127.0.0.1:" + port + "/s",
+        "http://127.0.0.1:" + port + "/s#@example.com",
+    };
+    for (const std::string& url : urls) {
+        SCOPED_TRACE(url);
+        server.ClearRequests();
+        const auto exchange = SendAndWait(Request(url, "GET"));
+        EXPECT_EQ(exchange->Response().result, HttpResult::Success) << exchange->Response().error;
+        const auto requests = server.Requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].path, "/s");
+    }
 }
 
 TEST_F(HttpClientTest, InvalidMethodsAndHeadersAreRefusedUnsent) {
@@ -368,6 +447,60 @@ INSTANTIATE_TEST_SUITE_P(Ways, HttpClientAwaitTest,
                                     : way.param == AwaitWay::Dereferenced ? "Dereferenced"
                                                                           : "Reference";
                          });
+
+// A redirect to another server is a response like any other, for Send and Perform alike: the
+// other server never hears of it.
+TEST_F(HttpClientTest, ARedirectToAnotherServerIsNotFollowed) {
+    const LoopbackServer elsewhere;
+    for (const int status : {301, 302, 303, 307, 308}) {
+        SCOPED_TRACE(status);
+        server.SetReply("/go", {.status = status,
+                                .body = "moved",
+                                .headers = {{"Location", elsewhere.Url("/target")}}});
+        const HttpRequest request = Request(server.Url("/go"), "POST", "x");
+        const auto exchange = SendAndWait(request);
+        const HttpResponse performed = HttpClient::Perform(request);
+        for (const HttpResponse* response : {&exchange->Response(), &performed}) {
+            EXPECT_EQ(response->result, HttpResult::Success) << response->error;
+            EXPECT_EQ(response->responseCode, status);
+            EXPECT_EQ(response->body, "moved");
+        }
+    }
+    EXPECT_EQ(elsewhere.RequestCount(), 0u);
+    EXPECT_EQ(server.RequestCount(), 10u);
+}
+
+// A server that takes the connection and never answers holds up no frame: the exchange is still
+// pending after the frame that follows Send, and ends as a ConnectionError once its time-out
+// (0.3 s: of the whole exchange for http, of connecting for the TLS handshake) has passed.
+TEST_F(HttpClientTest, AServerThatNeverAnswersEndsInTheTimeOutWithoutHoldingAFrame) {
+    const SilentPort silent;
+    const std::string address = "127.0.0.1:" + std::to_string(silent.Port()) + "/";
+    struct Case {
+        std::string url;
+        double connectTimeoutSeconds;
+        double timeoutSeconds;
+    };
+    for (const Case& c : {Case{"http://" + address, kForever, 0.3},
+                          Case{"https://" + address, 0.3, kForever}}) {
+        SCOPED_TRACE(c.url);
+        HttpRequest request = Request(c.url);
+        request.connectTimeoutSeconds = c.connectTimeoutSeconds;
+        request.timeoutSeconds = c.timeoutSeconds;
+        const auto started = std::chrono::steady_clock::now();
+        const auto exchange = engine.Http().Send(request);
+        engine.Step();
+        EXPECT_FALSE(exchange->Done());
+        ASSERT_TRUE(StepUntilDone(engine, *exchange));
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+        const HttpResponse& response = exchange->Response();
+        EXPECT_EQ(response.result, HttpResult::ConnectionError) << HttpResultName(response.result);
+        EXPECT_EQ(response.responseCode, 0);
+        EXPECT_NE(response.error.find("time"), std::string::npos) << response.error;
+        EXPECT_GE(took.count(), 0.3);
+        EXPECT_LT(took.count(), 10.0);  // the time-out that was set, not a longer one
+    }
+}
 
 TEST_F(HttpClientTest, EachExchangeWritesOneTraceLineWithoutSecrets) {
     std::vector<TraceRecord> records;
