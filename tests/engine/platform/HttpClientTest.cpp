@@ -497,8 +497,10 @@ TEST_F(HttpClientTest, AServerThatNeverAnswersEndsInTheTimeOutWithoutHoldingAFra
         EXPECT_EQ(response.result, HttpResult::ConnectionError) << HttpResultName(response.result);
         EXPECT_EQ(response.responseCode, 0);
         EXPECT_NE(response.error.find("time"), std::string::npos) << response.error;
-        EXPECT_GE(took.count(), 0.3);
-        EXPECT_LT(took.count(), 10.0);  // the time-out that was set, not a longer one
+        // Not at once (libcurl's clock may run a little ahead of this one), nor at a longer
+        // time-out than the one set.
+        EXPECT_GE(took.count(), 0.2);
+        EXPECT_LT(took.count(), 10.0);
     }
 }
 
