@@ -284,6 +284,11 @@ std::string Prepare(Transfer& transfer, const HttpRequest& request) {
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!request.trustedCertificatesFile.empty()) {
+        // Only the named authorities: no certificate folder either (libcurl copies the text).
+        curl_easy_setopt(easy, CURLOPT_CAINFO, request.trustedCertificatesFile.c_str());
+        curl_easy_setopt(easy, CURLOPT_CAPATH, static_cast<char*>(nullptr));
+    }
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // Tearing down must not wait for a name lookup in progress.
     curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);

@@ -38,6 +38,12 @@ struct HttpRequest {
     double connectTimeoutSeconds = 10.0;
     double timeoutSeconds = 30.0;  // the whole exchange
     std::size_t maxResponseBytes = 1 << 20;
+    // A PEM file of the certificate authorities an https exchange trusts instead of the system's,
+    // for a test or development server with a certificate of its own; empty (the default, and
+    // what the game and the SDK send): the system's. It never turns verification off: the peer's
+    // certificate must still chain to one of them and name the host. A file that cannot be read
+    // fails the exchange.
+    std::string trustedCertificatesFile;
     // For the trace's "http" line: the try count of the request this exchange carries (0: none).
     std::int32_t tryCount = 0;
 };
@@ -84,7 +90,8 @@ private:
 };
 
 // The engine's HTTP client, on libcurl: each exchange runs on the client's worker thread, never
-// on the frame. TLS is verified against the system's certificates; redirects are not followed;
+// on the frame. TLS is verified against the system's certificates (or the request's
+// trustedCertificatesFile), host name included; redirects are not followed;
 // http is sent only to loopback hosts; the body is bounded by maxResponseBytes. Results come
 // back through the main-thread queue, so an exchange never completes inside the call that
 // started it. Every exchange completed in a message step writes an "http" trace line (url

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -77,7 +78,8 @@ struct CannedReply {
     bool chunked = false;
 };
 
-// A real HTTP/1.1 server on 127.0.0.1, for tests of anything that talks HTTP.
+// A real HTTP/1.1 server on 127.0.0.1, for tests of anything that talks HTTP; or HTTPS, when
+// made with a certificate and its key (see TestCertificate.h).
 //
 // - Construction binds a free port and starts listening on a thread of its own; destruction
 //   stops it and joins every thread (a reply's delay is cut short). Declare it before the
@@ -98,24 +100,13 @@ class LoopbackServer {
 public:
     using Responder = std::function<CannedReply(const ReceivedRequest&)>;
 
-    LoopbackServer() {
-        _server.set_keep_alive_max_count(1);
-        const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
-            Handle(request, response);
-        };
-        _server.Get(".*", handler);
-        _server.Post(".*", handler);
-        _server.Put(".*", handler);
-        _server.Patch(".*", handler);
-        _server.Delete(".*", handler);
-        _server.Options(".*", handler);
-        _port = _server.bind_to_any_port("127.0.0.1");
-        if (_port <= 0)
-            throw std::runtime_error("the loopback server found no free port");
-        _thread = std::thread([this] { _server.listen_after_bind(); });
-        // A stop that came before the listening loop started would be missed, and the
-        // destructor would wait for ever.
-        while (!_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    LoopbackServer() : _server(std::make_unique<httplib::Server>()) { Start(); }
+    // Speaks TLS with `certificate` and its `key` (the server holds references of its own).
+    LoopbackServer(X509* certificate, EVP_PKEY* key)
+        : _server(std::make_unique<httplib::SSLServer>(certificate, key)), _tls(true) {
+        if (!_server->is_valid())
+            throw std::runtime_error("the loopback server cannot use its certificate");
+        Start();
     }
 
     ~LoopbackServer() {
@@ -124,7 +115,7 @@ public:
             _stopping = true;
         }
         _changed.notify_all();
-        _server.stop();
+        _server->stop();
         _thread.join();
     }
 
@@ -132,9 +123,10 @@ public:
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     int Port() const { return _port; }
-    // "http://127.0.0.1:PORT" followed by `pathAndQuery` ("/events?x=1").
+    // "http://127.0.0.1:PORT" (https for a TLS server) followed by `pathAndQuery` ("/events?x=1").
     std::string Url(std::string_view pathAndQuery = "/") const {
-        return "http://127.0.0.1:" + std::to_string(_port) + std::string(pathAndQuery);
+        return std::string(_tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(_port) +
+               std::string(pathAndQuery);
     }
 
     void SetReply(const std::string& path, CannedReply reply) {
@@ -172,6 +164,27 @@ public:
     }
 
 private:
+    // Binds a free port and listens on a thread of its own.
+    void Start() {
+        _server->set_keep_alive_max_count(1);
+        const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+            Handle(request, response);
+        };
+        _server->Get(".*", handler);
+        _server->Post(".*", handler);
+        _server->Put(".*", handler);
+        _server->Patch(".*", handler);
+        _server->Delete(".*", handler);
+        _server->Options(".*", handler);
+        _port = _server->bind_to_any_port("127.0.0.1");
+        if (_port <= 0)
+            throw std::runtime_error("the loopback server found no free port");
+        _thread = std::thread([this] { _server->listen_after_bind(); });
+        // A stop that came before the listening loop started would be missed, and the
+        // destructor would wait for ever.
+        while (!_server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
     static ReceivedRequest Record(const httplib::Request& request) {
         ReceivedRequest received;
         received.method = request.method;
@@ -234,7 +247,8 @@ private:
             });
     }
 
-    httplib::Server _server;
+    std::unique_ptr<httplib::Server> _server;
+    bool _tls = false;
     std::thread _thread;
     int _port = 0;
 
