@@ -1,7 +1,9 @@
 #include "engine/platform/SettingsStore.h"
 
 #include <bit>
+#include <cctype>
 #include <charconv>
+#include <chrono>
 #include <exception>
 #include <limits>
 #include <system_error>
@@ -9,6 +11,8 @@
 #include <vector>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/platform/SqliteStatement.h"
 
@@ -17,6 +21,8 @@
 namespace blush {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kBusyTimeoutMs = 200;
 
@@ -102,65 +108,228 @@ struct SettingsStore::Database {
 
     int Prepare(const char* sql, Statement& statement) { return SqlitePrepare(handle, sql, statement); }
 
-    // Opens the file (or ":memory:"), sets the journal and the schema and prepares the
-    // statements. On failure returns the reason and leaves nothing open.
-    static std::unique_ptr<Database> Open(const std::string& target, bool inMemory,
-                                          std::string& error, Logger& log);
+    // Opens a connection to `target` (a path, ":memory:" or, with SQLITE_OPEN_URI, a file URI);
+    // nothing is read yet. On failure returns the reason and leaves nothing open.
+    static std::unique_ptr<Database> Connect(const std::string& target, int flags, std::string& error);
+
+    // Reads the whole file as the check asks. SQLITE_OK with an empty `problem` when it passes;
+    // SQLITE_OK with the first problem found when the file is damaged; otherwise the failure's
+    // code, with its text in `problem`.
+    int Check(OpenCheck check, std::string& problem);
+
+    // Sets the journal and the schema and prepares the statements; SQLite's result code.
+    int Setup(const std::string& target, bool inMemory, Logger& log);
 };
 
-std::unique_ptr<SettingsStore::Database> SettingsStore::Database::Open(const std::string& target,
-                                                                       bool inMemory,
-                                                                       std::string& error,
-                                                                       Logger& log) {
+std::unique_ptr<SettingsStore::Database> SettingsStore::Database::Connect(const std::string& target, int flags,
+                                                                          std::string& error) {
     auto db = std::make_unique<Database>();
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    int code = sqlite3_open_v2(target.c_str(), &db->handle, flags, nullptr);
+    const int code = sqlite3_open_v2(target.c_str(), &db->handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         error = ErrorText(db->handle, code);
         return nullptr;
     }
     sqlite3_extended_result_codes(db->handle, 1);
     sqlite3_busy_timeout(db->handle, kBusyTimeoutMs);
+    return db;
+}
 
-    // The first statement reads the file, so a file that is not a database fails here.
+int SettingsStore::Database::Check(OpenCheck check, std::string& problem) {
+    problem.clear();
+    std::string first;
+    // Without a check, reading the schema still tells a database from other bytes.
+    const char* sql = check == OpenCheck::Full    ? "PRAGMA integrity_check(1)"
+                      : check == OpenCheck::Quick ? "PRAGMA quick_check(1)"
+                                                  : "PRAGMA schema_version";
+    const int code = Run(sql, &first);
+    if (code != SQLITE_OK) {
+        problem = ErrorText(handle, code);
+        return code;
+    }
+    if (check != OpenCheck::None && first != "ok") {
+        // The check's report runs over several lines; the log line holds it on one.
+        for (const char c : first)
+            problem += c == '\n' ? std::string("; ") : std::string(1, c);
+    }
+    return SQLITE_OK;
+}
+
+int SettingsStore::Database::Setup(const std::string& target, bool inMemory, Logger& log) {
     std::string journalMode;
-    code = db->Run("PRAGMA journal_mode=WAL", &journalMode);
+    int code = Run("PRAGMA journal_mode=WAL", &journalMode);
     if (code == SQLITE_OK && !inMemory && journalMode != "wal") {
         log.Warning("Settings: expected the WAL journal for " + Quoted(target) + ", got " +
                     Quoted(journalMode) + "; writes stay committed at once");
     }
     if (code == SQLITE_OK)
-        code = db->Run("PRAGMA synchronous=NORMAL");
+        code = Run("PRAGMA synchronous=NORMAL");
     if (code == SQLITE_OK) {
-        code = db->Run(
+        code = Run(
             "CREATE TABLE IF NOT EXISTS settings ("
             "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID");
     }
     std::string version;
     if (code == SQLITE_OK)
-        code = db->Run("PRAGMA user_version", &version);
+        code = Run("PRAGMA user_version", &version);
     // Schema version 1 is the table above; a fresh file is stamped with it.
     if (code == SQLITE_OK && version == "0")
-        code = db->Run("PRAGMA user_version=1");
+        code = Run("PRAGMA user_version=1");
     if (code == SQLITE_OK) {
-        code = db->Prepare("SELECT type, value FROM settings WHERE key = ?1", db->select);
+        code = Prepare("SELECT type, value FROM settings WHERE key = ?1", select);
     }
     if (code == SQLITE_OK) {
-        code = db->Prepare(
+        code = Prepare(
             "INSERT INTO settings (key, type, value) VALUES (?1, ?2, ?3) "
             "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
-            db->upsert);
+            upsert);
     }
     if (code == SQLITE_OK)
-        code = db->Prepare("DELETE FROM settings WHERE key = ?1", db->remove);
+        code = Prepare("DELETE FROM settings WHERE key = ?1", remove);
     if (code == SQLITE_OK)
-        code = db->Prepare("DELETE FROM settings RETURNING key", db->removeAll);
-    if (code != SQLITE_OK) {
+        code = Prepare("DELETE FROM settings RETURNING key", removeAll);
+    return code;
+}
+
+namespace {
+
+using Database = SettingsStore::Database;
+
+// Whether a failure means the file may not be written (rather than that it is damaged).
+bool IsPermissionCode(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+           primary == SQLITE_AUTH;
+}
+
+// Whether the path may be written: the process can, and it carries a write permission bit. A
+// missing bit is the user's wish that it stay as it is, also for a process (root) that could.
+bool MayWrite(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return false;
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
+
+// A file URI for `path` with the query given ("mode=ro").
+std::string FileUri(const fs::path& path, std::string_view query) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : path.string()) {
+        if (std::isalnum(c) != 0 || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xF];
+        }
+    }
+    uri += '?';
+    uri += query;
+    return uri;
+}
+
+std::string Settings(int count) {
+    return count == 1 ? std::string("1 setting") : std::to_string(count) + " settings";
+}
+
+// What could be carried out of a file.
+struct Salvage {
+    int copied = 0;
+    // Why reading stopped before the end; empty when every row was read.
+    std::string stopped;
+};
+
+// Copies every settings row that `source` can still read into `target`, as stored. A scan that
+// stops at a damaged page is followed by one from the other end, which reaches the rows beyond.
+Salvage CopyReadableRows(Database& source, Database& target) {
+    Salvage salvage;
+    // Lets a file shorter than its header says be read up to where it ends. The connection only
+    // reads, so nothing is written through it.
+    source.Run("PRAGMA writable_schema=ON");
+    std::string hasTable;
+    const int found = source.Run("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'settings'",
+                                 &hasTable);
+    if (found != SQLITE_OK) {
+        salvage.stopped = ErrorText(source.handle, found);
+        return salvage;
+    }
+    if (hasTable != "1")
+        return salvage;
+
+    Statement insert;
+    if (SqlitePrepare(target.handle, "INSERT OR IGNORE INTO settings (key, type, value) VALUES (?1, ?2, ?3)",
+                      insert) != SQLITE_OK) {
+        salvage.stopped = ErrorText(target.handle, sqlite3_errcode(target.handle));
+        return salvage;
+    }
+    target.Run("BEGIN");
+    for (const char* sql : {"SELECT key, type, value FROM settings ORDER BY key",
+                            "SELECT key, type, value FROM settings ORDER BY key DESC"}) {
+        Statement scan;
+        int code = SqlitePrepare(source.handle, sql, scan);
+        while (code == SQLITE_OK || code == SQLITE_ROW) {
+            if ((code = sqlite3_step(scan.get())) != SQLITE_ROW)
+                break;
+            StatementScope scope(insert.get());
+            for (int column = 0; column < 3; ++column)
+                sqlite3_bind_value(insert.get(), column + 1, sqlite3_column_value(scan.get(), column));
+            // A row the table refuses (a NULL key) is skipped like an unreadable one.
+            if (sqlite3_step(insert.get()) == SQLITE_DONE && sqlite3_changes(target.handle) > 0)
+                ++salvage.copied;
+        }
+        if (code == SQLITE_DONE) {
+            salvage.stopped.clear();
+            break;
+        }
+        salvage.stopped = ErrorText(source.handle, code);
+    }
+    target.Run("COMMIT");
+    return salvage;
+}
+
+// Opens a settings database on `target` (a path, or ":memory:").
+std::unique_ptr<Database> OpenTarget(const std::string& target, std::string& error, Logger& log) {
+    const bool inMemory = target == ":memory:";
+    auto db = Database::Connect(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    if (!db)
+        return nullptr;
+    if (const int code = db->Setup(target, inMemory, log); code != SQLITE_OK) {
         error = ErrorText(db->handle, code);
         return nullptr;
     }
     return db;
 }
+
+// Renames the file, with its journal files, to "<file>.damaged-<ms>"; the new name, or nullopt
+// with the reason.
+std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    fs::path aside = file.string() + ".damaged-" + std::to_string(ms);
+    std::error_code failure;
+    for (int n = 2; fs::exists(fs::symlink_status(aside, failure)); ++n)
+        aside = file.string() + ".damaged-" + std::to_string(ms) + "-" + std::to_string(n);
+    fs::rename(file, aside, failure);
+    if (failure) {
+        error = failure.message();
+        return std::nullopt;
+    }
+    // The journal belongs to the old file: a fresh file must not pick it up.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path from = file.string() + suffix;
+        if (!fs::exists(fs::symlink_status(from, failure)))
+            continue;
+        fs::rename(from, aside.string() + suffix, failure);
+        if (failure) {
+            error = "its journal " + from.string() + " stays: " + failure.message();
+            return std::nullopt;
+        }
+    }
+    return aside;
+}
+
+}  // namespace
 
 struct SettingsStore::Listeners {
     template <class Listener>
@@ -173,26 +342,162 @@ struct SettingsStore::Listeners {
     std::uint64_t nextId = 1;
 };
 
-SettingsStore::SettingsStore(Logger& log, std::filesystem::path file)
+SettingsStore::SettingsStore(Logger& log, std::filesystem::path file, OpenCheck check)
     : _log(log), _file(std::move(file)), _listeners(std::make_shared<Listeners>()) {
-    std::string error;
     if (_file.empty()) {
-        error = "no file was given";
+        _log.Error("Settings: no file was given; settings are kept in memory for this run");
     } else {
-        std::error_code ignored;
-        if (_file.has_parent_path())
-            std::filesystem::create_directories(_file.parent_path(), ignored);
-        _db = Database::Open(_file.string(), false, error, _log);
+        Open(check);
     }
     if (_db)
         return;
-
-    _log.Error("Settings: could not open " + Quoted(_file.string()) +
-               " as a settings database: " + error + "; settings are kept in memory for this run");
     _file.clear();
-    _db = Database::Open(":memory:", true, error, _log);
+    _readOnly = false;
+    std::string error;
+    _db = OpenTarget(":memory:", error, _log);
     if (!_db)
         _log.Error("Settings: no in-memory store either (" + error + "); nothing is kept");
+}
+
+void SettingsStore::Open(OpenCheck check) {
+    const std::string name = _file.string();
+    const fs::path folder = _file.has_parent_path() ? _file.parent_path() : fs::path(".");
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    const fs::file_status status = fs::status(_file, ignored);
+    const bool folderWritable = MayWrite(folder);
+    std::string error;
+
+    if (!fs::exists(status)) {
+        if (!folderWritable) {
+            _log.Warning("Settings: the folder " + Quoted(folder.string()) + " of " + Quoted(name) +
+                         " cannot be written; settings start empty and are kept in memory for this run");
+            return;
+        }
+        _db = OpenTarget(name, error, _log);
+        if (!_db) {
+            _log.Error("Settings: could not create " + Quoted(name) + " as a settings database: " + error +
+                       "; settings are kept in memory for this run");
+        }
+        return;
+    }
+
+    if (!fs::is_regular_file(status)) {
+        const auto aside = folderWritable ? MoveAside(_file, error) : std::nullopt;
+        if (!folderWritable)
+            error = "its folder cannot be written";
+        if (aside)
+            _db = OpenTarget(name, error, _log);
+        if (!_db) {
+            _log.Error("Settings: expected a settings database at " + Quoted(name) +
+                       ", found something that is not a file; " +
+                       (aside ? "it is kept as " + Quoted(aside->string()) + ", but " : std::string()) +
+                       "no database could be made there (" + error + "); settings are kept in memory for this run");
+            return;
+        }
+        _log.Error("Settings: expected a settings database at " + Quoted(name) +
+                   ", found something that is not a file; it is kept as " + Quoted(aside->string()) +
+                   " and a fresh database is started");
+        return;
+    }
+
+    if (!folderWritable || !MayWrite(_file)) {
+        OpenReadOnly(check, !MayWrite(_file) ? "the file may not be written" : "its folder may not be written");
+        return;
+    }
+
+    const bool empty = fs::file_size(_file, ignored) == 0;
+    std::string problem;
+    auto db = Database::Connect(name, SQLITE_OPEN_READWRITE, error);
+    int code = db ? db->Check(check, problem) : SQLITE_CANTOPEN;
+    if (db && code == SQLITE_OK && problem.empty()) {
+        code = db->Setup(name, false, _log);
+        if (code == SQLITE_OK) {
+            _db = std::move(db);
+            if (empty)
+                _log.Info("Settings: " + Quoted(name) + " was an empty file; it now holds a fresh database");
+            return;
+        }
+        problem = ErrorText(db->handle, code);
+    }
+    if (!db)
+        problem = error;
+    db.reset();
+    if (IsPermissionCode(code)) {
+        OpenReadOnly(check, "it cannot be opened for writing: " + problem);
+        return;
+    }
+
+    const std::string found = "Settings: " + Quoted(name) + " fails SQLite's check (" + problem + ")";
+    const auto aside = MoveAside(_file, error);
+    if (!aside) {
+        OpenReadOnly(check, "it could not be moved aside: " + error);
+        return;
+    }
+    _db = OpenTarget(name, error, _log);
+    std::string sourceError;
+    const auto source = Database::Connect(FileUri(*aside, "mode=ro"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                          sourceError);
+    Salvage salvage;
+    if (!source) {
+        salvage.stopped = sourceError;
+    } else if (_db) {
+        salvage = CopyReadableRows(*source, *_db);
+    }
+    const std::string rest = salvage.stopped.empty() ? "" : " (the rest could not be read: " + salvage.stopped + ")";
+    if (!_db) {
+        _log.Error(found + "; it is kept as " + Quoted(aside->string()) + ", but no fresh database could be made (" +
+                   error + "); settings are kept in memory for this run");
+        return;
+    }
+    _log.Error(found + "; it is kept as " + Quoted(aside->string()) + ", and the " + Settings(salvage.copied) +
+               " still readable in it are carried into a fresh " + Quoted(name) + rest);
+}
+
+void SettingsStore::OpenReadOnly(OpenCheck check, const std::string& why) {
+    const std::string name = _file.string();
+    std::string error;
+    std::string problem;
+    // Without a journal beside it the file is read as it is, touching nothing (not even the
+    // files a shared reader makes); with one, the journal is read too where it can be shared.
+    std::error_code ignored;
+    const bool journal = fs::exists(fs::path(name + "-wal"), ignored);
+    std::vector<const char*> queries{"mode=ro&immutable=1"};
+    if (journal)
+        queries.insert(queries.begin(), "mode=ro");
+    int code = SQLITE_CANTOPEN;
+    std::unique_ptr<Database> source;
+    for (const char* query : queries) {
+        source = Database::Connect(FileUri(_file, query), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, error);
+        code = source ? source->Check(check, problem) : SQLITE_CANTOPEN;
+        if (!source)
+            problem = error;
+        if (!IsPermissionCode(code))
+            break;
+    }
+    _db = OpenTarget(":memory:", error, _log);
+    Salvage salvage;
+    if (_db && source && !IsPermissionCode(code))
+        salvage = CopyReadableRows(*source, *_db);
+    else
+        salvage.stopped = problem;
+    if (!_db)
+        return;
+    _readOnly = true;
+    if (IsPermissionCode(code)) {
+        _log.Error("Settings: " + Quoted(name) + " is read-only (" + why + ") and cannot be read either (" + problem +
+                   "); settings start empty, are kept in memory for this run, and the file is left as it is");
+        return;
+    }
+    const std::string rest = salvage.stopped.empty() ? "" : " (the rest could not be read: " + salvage.stopped + ")";
+    if (problem.empty() && salvage.stopped.empty()) {
+        _log.Warning("Settings: " + Quoted(name) + " is read-only (" + why + "); its " + Settings(salvage.copied) +
+                     " are read from it, and changes are kept in memory for this run");
+        return;
+    }
+    _log.Error("Settings: " + Quoted(name) + " is read-only (" + why + ") and fails SQLite's check (" +
+               (problem.empty() ? salvage.stopped : problem) + "); the " + Settings(salvage.copied) +
+               " still readable in it are kept in memory for this run, and the file is left as it is" + rest);
 }
 
 SettingsStore::~SettingsStore() = default;
@@ -288,7 +593,7 @@ void SettingsStore::Write(std::string_view key, ValueType type, std::int64_t num
             code = sqlite3_step(upsert);
         if (code != SQLITE_DONE) {
             _log.Error("Settings: could not write key " + Quoted(key) + " to " +
-                       Quoted(InMemory() ? ":memory:" : _file.string()) + ": " +
+                       Quoted(InMemory() ? "memory" : _file.string()) + ": " +
                        ErrorText(_db->handle, code));
             return;
         }

@@ -211,52 +211,259 @@ TEST_F(SettingsStoreTest, ListenersSeeEveryChangeAsText) {
     EXPECT_EQ(writes.size(), 6u);
 }
 
-TEST_F(SettingsStoreTest, UnusableFileGivesAnErrorAndAWorkingMemoryStore) {
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void PutBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The names in a folder other than `except`, sorted.
+std::vector<std::string> NamesIn(const fs::path& folder, const std::string& except = {}) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename() != except)
+            names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The names in the file's folder that start with the file's name followed by ".damaged-".
+std::vector<fs::path> KeptAside(const fs::path& file) {
+    std::vector<fs::path> found;
+    const std::string prefix = file.filename().string() + ".damaged-";
+    for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix) && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            found.push_back(entry.path());
+    }
+    return found;
+}
+
+// Restores write permission to what a test made read-only, so its folder can be removed.
+class WriteBack {
+public:
+    explicit WriteBack(fs::path path) : _path(std::move(path)) {}
+    ~WriteBack() {
+        std::error_code ignored;
+        fs::permissions(_path, fs::perms::owner_write, fs::perm_options::add, ignored);
+    }
+    WriteBack(const WriteBack&) = delete;
+    WriteBack& operator=(const WriteBack&) = delete;
+
+private:
+    fs::path _path;
+};
+
+TEST_F(SettingsStoreTest, WhatCannotBeUsedIsKeptAsideAndAFreshFileStarts) {
     struct Case {
         const char* name;
         void (*make)(const fs::path& file);
-        fs::path (*target)(const fs::path& file);
     };
     const Case cases[] = {
-        {"a folder in its place", [](const fs::path& f) { fs::create_directories(f); },
-         [](const fs::path& f) { return f; }},
+        {"a folder in its place",
+         [](const fs::path& f) {
+             fs::create_directories(f);
+             PutBytes(f / "inside", "kept");
+         }},
         {"garbage bytes",
          [](const fs::path& f) {
-             std::ofstream out(f, std::ios::binary);
+             std::string bytes;
              for (int i = 0; i < 8192; ++i)
-                 out.put(static_cast<char>((i * 131 + 7) % 256));
-         },
-         [](const fs::path& f) { return f; }},
-        {"a file where its folder should be",
-         [](const fs::path& f) { std::ofstream(f) << "not a folder"; },
-         [](const fs::path& f) { return f / "settings.db"; }},
+                 bytes += static_cast<char>((i * 131 + 7) % 256);
+             PutBytes(f, bytes);
+         }},
+        {"a database header followed by garbage",
+         [](const fs::path& f) {
+             std::string bytes("SQLite format 3", 16);
+             bytes.resize(4096, '\x5a');
+             PutBytes(f, bytes);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         lines.clear();
-        const fs::path path = folder.Path() / c.name;
+        const fs::path path = folder.Path() / c.name / "settings.db";
+        fs::create_directories(path.parent_path());
         c.make(path);
-        const auto sizeBefore = fs::is_regular_file(path) ? fs::file_size(path) : 0;
-
-        SettingsStore store(log, c.target(path));
-        const auto errors = Errors();
-        ASSERT_EQ(errors.size(), 1u);
-        EXPECT_NE(errors[0].find(c.target(path).string()), std::string::npos) << errors[0];
-        EXPECT_TRUE(store.InMemory());
-
-        store.SetInt("coins", 3);
-        store.SetString("name", "Ada");
-        EXPECT_EQ(store.GetInt("coins"), 3);
-        EXPECT_EQ(store.GetString("name"), "Ada");
-        store.DeleteKey("coins");
-        EXPECT_FALSE(store.HasKey("coins"));
-        store.Flush();
-        EXPECT_EQ(Errors().size(), 1u);
-        // What was there is left as it was.
-        if (sizeBefore != 0) {
-            EXPECT_EQ(fs::file_size(path), sizeBefore);
+        const std::string before = fs::is_regular_file(path) ? Bytes(path) : "";
+        {
+            SettingsStore store(log, path);
+            const auto errors = Errors();
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find(path.string()), std::string::npos) << errors[0];
+            EXPECT_FALSE(store.InMemory());
+            store.SetInt("CurrentLevel", 4);
         }
+        // What was there is kept beside, as it was.
+        const auto aside = KeptAside(path);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_NE(Errors()[0].find(aside[0].string()), std::string::npos) << Errors()[0];
+        if (before.empty()) {
+            EXPECT_EQ(Bytes(aside[0] / "inside"), "kept");
+        } else {
+            EXPECT_EQ(Bytes(aside[0]), before);
+        }
+        // The fresh file is a settings database like any other.
+        SettingsStore reopened(log, path);
+        EXPECT_EQ(reopened.GetInt("CurrentLevel"), 4);
+        EXPECT_EQ(Errors().size(), 1u);
     }
+}
+
+TEST_F(SettingsStoreTest, AFileWhereItsFolderShouldBeGivesAnErrorAndAWorkingMemoryStore) {
+    const fs::path blocker = folder.Path() / "not a folder";
+    PutBytes(blocker, "not a folder");
+    SettingsStore store(log, blocker / "settings.db");
+    const auto errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find((blocker / "settings.db").string()), std::string::npos) << errors[0];
+    EXPECT_TRUE(store.InMemory());
+
+    store.SetInt("coins", 3);
+    store.SetString("name", "Ada");
+    EXPECT_EQ(store.GetInt("coins"), 3);
+    EXPECT_EQ(store.GetString("name"), "Ada");
+    store.DeleteKey("coins");
+    EXPECT_FALSE(store.HasKey("coins"));
+    store.Flush();
+    EXPECT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Bytes(blocker), "not a folder");
+}
+
+// "k000" to "k399".
+std::string NumberedKey(int i) {
+    std::string key = std::to_string(i);
+    return "k" + std::string(3 - key.size(), '0') + key;
+}
+
+// Keys "k000" to "k399", each with a value long enough to spread them over many pages.
+void WriteNumberedKeys(Logger& log, const fs::path& file) {
+    SettingsStore store(log, file);
+    for (int i = 0; i < 400; ++i)
+        store.SetString(NumberedKey(i), NumberedKey(i) + std::string(120, 'v'));
+    store.SetInt("CurrentLevel", 12);
+}
+
+TEST_F(SettingsStoreTest, ADamagedFileIsKeptAsideAndWhatCanBeReadIsCarriedOver) {
+    struct Case {
+        const char* name;
+        // Damages the file's bytes.
+        void (*damage)(std::string& bytes);
+        std::vector<std::string> readable;
+        std::vector<std::string> lost;
+    };
+    const Case cases[] = {
+        {"one page in the middle overwritten",
+         [](std::string& bytes) {
+             const std::size_t at = bytes.find("k200v");
+             ASSERT_NE(at, std::string::npos);
+             const std::size_t page = at / 4096 * 4096;
+             for (std::size_t i = page; i < page + 4096; ++i)
+                 bytes[i] = static_cast<char>(i * 37 % 251);
+         },
+         {"CurrentLevel", "k000", "k399"},
+         {"k200"}},
+        {"cut off after half its pages",
+         [](std::string& bytes) { bytes.resize(bytes.size() / 2 / 4096 * 4096); },
+         {"CurrentLevel", "k000"},
+         {"k399"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        const fs::path path = folder.Path() / c.name / "settings.db";
+        WriteNumberedKeys(log, path);
+        ASSERT_FALSE(fs::exists(path.string() + "-wal"));
+        std::string bytes = Bytes(path);
+        c.damage(bytes);
+        PutBytes(path, bytes);
+        {
+            SettingsStore store(log, path);
+            const auto errors = Errors();
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find("fails SQLite's check"), std::string::npos) << errors[0];
+            EXPECT_FALSE(store.InMemory());
+            EXPECT_EQ(store.GetInt("CurrentLevel"), 12);
+            for (const std::string& key : c.readable)
+                EXPECT_TRUE(store.HasKey(key)) << key;
+            for (const std::string& key : c.lost)
+                EXPECT_FALSE(store.HasKey(key)) << key;
+            // What is carried over is what was written, nothing else.
+            for (int i = 0; i < 400; ++i) {
+                if (store.HasKey(NumberedKey(i))) {
+                    EXPECT_EQ(store.GetString(NumberedKey(i)), NumberedKey(i) + std::string(120, 'v'));
+                }
+            }
+        }
+        const auto aside = KeptAside(path);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(Bytes(aside[0]), bytes);
+        // The fresh file passes the check.
+        SettingsStore reopened(log, path, SettingsStore::OpenCheck::Full);
+        EXPECT_EQ(reopened.GetInt("CurrentLevel"), 12);
+        EXPECT_EQ(Errors().size(), 1u);
+    }
+}
+
+TEST_F(SettingsStoreTest, AReadOnlyFileIsReadAndChangesStayInMemoryWithOneWarning) {
+    struct Case {
+        const char* name;
+        bool folderToo;  // the folder is made read-only instead of the file
+    };
+    for (const Case c : {Case{"a file without a write bit", false}, Case{"a folder without a write bit", true}}) {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        const fs::path path = folder.Path() / c.name / "settings.db";
+        {
+            SettingsStore store(log, path);
+            store.SetInt("CurrentLevel", 7);
+            store.SetString("VESK_USER_ID", "u-1");
+        }
+        const fs::path locked = c.folderToo ? path.parent_path() : path;
+        const std::string bytes = Bytes(path);
+        const auto names = NamesIn(path.parent_path());
+        fs::permissions(locked, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        WriteBack restore(locked);
+        {
+            SettingsStore store(log, path);
+            EXPECT_TRUE(store.ReadOnly());
+            EXPECT_TRUE(store.InMemory());
+            EXPECT_EQ(store.GetInt("CurrentLevel"), 7);
+            EXPECT_EQ(store.GetString("VESK_USER_ID"), "u-1");
+            store.SetInt("CurrentLevel", 8);
+            store.SetInt("PlayerMoney", 50);
+            store.DeleteKey("VESK_USER_ID");
+            store.Flush();
+            EXPECT_EQ(store.GetInt("CurrentLevel"), 8);
+            EXPECT_EQ(store.GetInt("PlayerMoney"), 50);
+            EXPECT_FALSE(store.HasKey("VESK_USER_ID"));
+        }
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].type, LogType::Warning);
+        EXPECT_NE(lines[0].text.find(path.string()), std::string::npos) << lines[0].text;
+        // Nothing on disk changed, not even beside the file.
+        EXPECT_EQ(Bytes(path), bytes);
+        EXPECT_EQ(NamesIn(path.parent_path()), names);
+    }
+}
+
+TEST_F(SettingsStoreTest, AnEmptyFileBecomesAFreshDatabaseWithOneLine) {
+    PutBytes(file, "");
+    {
+        SettingsStore store(log, file);
+        EXPECT_FALSE(store.InMemory());
+        store.SetInt("CurrentLevel", 3);
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].type, LogType::Info);
+    SettingsStore reopened(log, file);
+    EXPECT_EQ(reopened.GetInt("CurrentLevel"), 3);
+    EXPECT_EQ(lines.size(), 1u);
 }
 
 }  // namespace
