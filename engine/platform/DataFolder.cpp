@@ -74,7 +74,58 @@ int WriteFully(int fd, std::string_view text) {
     return 0;
 }
 
+// Whether a path can be written and carries a write permission bit: a missing bit is the
+// user's wish that it stay as it is, also for a process (root) that could write it.
+bool Writable(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return false;
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
+
 }  // namespace
+
+void DataFolder::ReportFailure(std::string_view name, const std::string& line) {
+    const auto found = _failing.find(name);
+    if (found != _failing.end() && found->second == line)
+        return;
+    _failing[std::string(name)] = line;
+    _log.Error(line);
+}
+
+bool DataFolder::MayWrite(std::string_view name) const {
+    const auto path = Resolve(name);
+    if (!path)
+        return false;
+    std::error_code error;
+    fs::path existing = *path;
+    while (!fs::exists(fs::symlink_status(existing, error)) && existing.has_parent_path() &&
+           existing != existing.parent_path())
+        existing = existing.parent_path();
+    return Writable(existing) && (existing != *path || Writable(path->parent_path()));
+}
+
+std::optional<std::string> DataFolder::SetAside(std::string_view name, std::string_view tag, std::string& error) {
+    const std::string stem = std::string(name) + "." + std::string(tag);
+    std::string aside = stem;
+    std::error_code failure;
+    const auto from = Resolve(name);
+    auto to = Resolve(aside);
+    for (int n = 2; to && fs::exists(fs::symlink_status(*to, failure)); ++n) {
+        aside = stem + "-" + std::to_string(n);
+        to = Resolve(aside);
+    }
+    if (!from || !to) {
+        error = "the name is refused";
+        return std::nullopt;
+    }
+    fs::rename(*from, *to, failure);
+    if (failure) {
+        error = failure.message();
+        return std::nullopt;
+    }
+    return aside;
+}
 
 DataFolder::DataFolder(Logger& log, std::filesystem::path root) : _log(log) {
     std::error_code error;
@@ -161,9 +212,10 @@ bool DataFolder::WriteAllText(std::string_view name, std::string_view text, Writ
         return false;
     std::string error;
     if (!ReplaceFile(*path, text, error, durability)) {
-        _log.Error("DataFolder: could not write " + Printable(path->string()) + " (" + error + ")");
+        ReportFailure(name, "DataFolder: could not write " + Printable(path->string()) + " (" + error + ")");
         return false;
     }
+    _failing.erase(std::string(name));
     return true;
 }
 
@@ -173,6 +225,15 @@ bool DataFolder::ReplaceFile(const std::filesystem::path& path, std::string_view
     const fs::path folder = path.parent_path();
     std::error_code folderError;
     fs::create_directories(folder, folderError);
+    std::error_code ignored;
+    if (fs::exists(path, ignored) && !Writable(path)) {
+        error = "the file is read-only (it has no write permission); it is kept as it is";
+        return false;
+    }
+    if (fs::is_directory(folder, ignored) && !Writable(folder)) {
+        error = "its folder is read-only (it has no write permission); the file is kept as it is";
+        return false;
+    }
 
     std::string temporaryName = ".";
     temporaryName += path.filename().string();
@@ -232,10 +293,10 @@ bool DataFolder::Delete(std::string_view name) {
         return false;
     }
     if (!fs::remove(*path, error)) {
-        _log.Error("DataFolder: could not delete " + Printable(path->string()) + ": " +
-                   error.message());
+        ReportFailure(name, "DataFolder: could not delete " + Printable(path->string()) + ": " + error.message());
         return false;
     }
+    _failing.erase(std::string(name));
     return true;
 }
 

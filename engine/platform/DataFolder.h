@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,13 +34,22 @@ public:
     std::optional<std::string> ReadAllText(std::string_view name) const;
     // Replaces the file as a whole: writes a temporary file beside it, flushes it to the disk and
     // renames it over the target, so a crash leaves the old file or the new one, never a part.
-    // Creates missing subfolders. False with an error line on failure.
+    // Creates missing subfolders. A file or folder without a write permission bit is read-only
+    // (also for a process, such as root, that could write it): it is not replaced. False with an
+    // error line on failure; the same failure again for the same name is not logged again.
     bool WriteAllText(std::string_view name, std::string_view text,
                       WriteDurability durability = WriteDurability::Disk);
     // Whether a regular file of that name exists (false for a refused name).
     bool Exists(std::string_view name) const;
     // True when a file was removed; false when there was none (no error line) or on failure.
     bool Delete(std::string_view name);
+    // Whether the name may be written: what holds it (or, when nothing does, its folder) can be
+    // written and carries a write permission bit.
+    bool MayWrite(std::string_view name) const;
+    // Renames what holds the name (a file or a folder) to "<name>.<tag>", or "<name>.<tag>-2",
+    // "-3", ... when that is taken, so that it is kept and nothing replaces it unread. The new
+    // name, or nullopt with the reason in `error` (nothing is logged).
+    std::optional<std::string> SetAside(std::string_view name, std::string_view tag, std::string& error);
     // WriteAllText's replacement of one file at a path already checked, for any thread: it logs
     // nothing and says what failed in `error`.
     static bool ReplaceFile(const std::filesystem::path& path, std::string_view text, std::string& error,
@@ -51,8 +62,13 @@ public:
     static std::filesystem::path DefaultRoot(std::string_view appIdentifier);
 
 private:
+    // Logs a failure for `name` unless it is the one logged last for it.
+    void ReportFailure(std::string_view name, const std::string& line);
+
     Logger& _log;
     std::filesystem::path _root;
+    // The last failure logged for each name that is still failing.
+    std::map<std::string, std::string, std::less<>> _failing;
 };
 
 }  // namespace blush

@@ -3,7 +3,6 @@
 #include <bit>
 #include <cctype>
 #include <charconv>
-#include <chrono>
 #include <exception>
 #include <limits>
 #include <system_error>
@@ -300,16 +299,17 @@ std::unique_ptr<Database> OpenTarget(const std::string& target, std::string& err
     return db;
 }
 
-// Renames the file, with its journal files, to "<file>.damaged-<ms>"; the new name, or nullopt
-// with the reason.
+// Renames the file, with its journal files, to "<file>.damaged" ("-2", "-3", ... after it when
+// that is taken); the new name, or nullopt with the reason.
 std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::system_clock::now().time_since_epoch())
-                        .count();
-    fs::path aside = file.string() + ".damaged-" + std::to_string(ms);
+    fs::path aside = file.string() + ".damaged";
     std::error_code failure;
-    for (int n = 2; fs::exists(fs::symlink_status(aside, failure)); ++n)
-        aside = file.string() + ".damaged-" + std::to_string(ms) + "-" + std::to_string(n);
+    const auto taken = [&failure](const fs::path& name) {
+        return fs::exists(fs::symlink_status(name, failure)) ||
+               fs::exists(fs::symlink_status(name.string() + "-wal", failure));
+    };
+    for (int n = 2; taken(aside); ++n)
+        aside = file.string() + ".damaged-" + std::to_string(n);
     fs::rename(file, aside, failure);
     if (failure) {
         error = failure.message();

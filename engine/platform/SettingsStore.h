@@ -41,7 +41,7 @@ public:
 
     // Opens or creates the file (and its folder), and checks it:
     //  - a file that fails the check, is not a database, or a folder in its place is renamed to
-    //    "<file>.damaged-<ms since 1970>" (never deleted); the settings that can still be read
+    //    "<file>.damaged" (or "<file>.damaged-2", "-3", ...; never deleted); the settings that can still be read
     //    from it go into a fresh file;
     //  - a file or folder that cannot be written, or has no write permission bit (which counts
     //    as the user's wish even where the process could write, as root can), is only read: its

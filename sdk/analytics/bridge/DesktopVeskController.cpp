@@ -15,6 +15,7 @@
 #include "sdk/analytics/bridge/NativeBridgeError.h"
 #include "sdk/analytics/bridge/VeskOutbox.h"
 #include "sdk/analytics/util/RecordJson.h"
+#include "sdk/analytics/util/Utilities.h"
 
 namespace blush {
 
@@ -122,17 +123,38 @@ std::string DesktopVeskController::FetchAdId() {
     if (!_adId.empty())
         return _adId;
     DataFolder& files = _engine.Files();
-    if (const auto stored = files.ReadAllText(kAdIdFile)) {
-        const std::string_view id = TrimLineEnd(*stored);
-        if (IsAdId(id)) {
+    std::string found;
+    bool keepAside = true;  // an empty file has nothing to keep
+    if (Utilities::IsNotAFile(kAdIdFile)) {
+        found = "is not a file";
+    } else if (files.Exists(kAdIdFile)) {
+        const auto stored = files.ReadAllText(kAdIdFile);
+        const std::string_view id = stored ? TrimLineEnd(*stored) : std::string_view();
+        if (stored && IsAdId(id)) {
             _adId = std::string(id);
             return _adId;
         }
-        _engine.Log().Error("VeskController: the file " + Printable(kAdIdFile) + " holds " +
-                            Printable(*stored, 64) +
-                            "; expected an advertising id (a lower-case UUID); a new id replaces it");
+        found = !stored ? "cannot be read" : stored->empty() ? "is empty" : "holds " + Printable(*stored, 64);
+        keepAside = !stored || !stored->empty();
     }
     _adId = MakeAdId();
+    if (found.empty()) {
+        // A failed write is logged by the data folder; the id still serves this run.
+        files.WriteAllText(kAdIdFile, _adId);
+        return _adId;
+    }
+    const std::string what = "VeskController: the file " + Printable(kAdIdFile) + " " + found +
+                             "; expected an advertising id (a lower-case UUID); ";
+    std::string error;
+    const auto aside = keepAside ? Utilities::SetAsideUnreadable(kAdIdFile, error) : std::nullopt;
+    if (keepAside && !aside) {
+        // What could not be kept aside is not overwritten.
+        _engine.Log().Error(what + "it could not be kept aside (" + error +
+                            "), so it is left as it is and a new id serves this run");
+        return _adId;
+    }
+    _engine.Log().Error(what + (aside ? "it is kept as " + Printable(*aside) + " and a new id is stored"
+                                      : std::string("a new id is stored in it")));
     // A failed write is logged by the data folder; the id still serves this run.
     files.WriteAllText(kAdIdFile, _adId);
     return _adId;

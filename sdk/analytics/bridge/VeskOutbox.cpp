@@ -37,6 +37,13 @@ bool IsInterruptedWrite(std::string_view fileName) {
     return fileName.starts_with('.') && fileName.find(".tmp.") != std::string_view::npos;
 }
 
+constexpr std::string_view kAsideTag = "unreadable";
+
+// An entry kept aside by an earlier run.
+bool IsKeptAside(std::string_view fileName) {
+    return fileName.find(std::string(kSuffix) + "." + std::string(kAsideTag)) != std::string_view::npos;
+}
+
 // Why a text is not a request record; empty when it is one.
 std::string RecordProblem(std::string_view text) {
     JsonRecordReader reader(text);
@@ -71,27 +78,47 @@ bool Older(const VeskOutbox::Entry& a, const VeskOutbox::Entry& b) { return a.se
 }  // namespace
 
 VeskOutbox::VeskOutbox(DataFolder& files, Logger& log) : _files(files), _log(log) {
+    std::error_code ignored;
+    const auto folder = _files.Resolve(kFolder);
+    const fs::file_status status = folder ? fs::symlink_status(*folder, ignored) : fs::file_status();
+    if (fs::exists(status) && !fs::is_directory(status)) {
+        std::string error;
+        const auto aside = _files.SetAside(kFolder, kAsideTag, error);
+        _log.Error("VeskController: expected the outbox folder " + Printable(kFolder) + ", found something else; " +
+                   (aside ? "it is kept as " + Printable(*aside) + " and a new outbox is started"
+                          : "it could not be kept aside (" + error + "), so posts are not kept for a later run"));
+        _readOnly = !aside;
+        return;
+    }
+    _readOnly = fs::exists(status) && !_files.MayWrite(kFolder);
+    if (_readOnly) {
+        _log.Warning("VeskController: the outbox folder " + Printable(kFolder) +
+                     " may not be written; its posts are answered but stay in it, and new posts are not kept "
+                     "for a later run");
+    }
     std::uint64_t highest = 0;
     for (const std::string& fileName : FileNames(_files)) {
         const std::string name = InFolder(fileName);
+        if (IsKeptAside(fileName)) continue;
         if (IsInterruptedWrite(fileName)) {
-            _files.Delete(name);
+            if (!_readOnly) _files.Delete(name);
             continue;
         }
         const std::optional<std::uint64_t> sequence = SequenceOf(fileName);
         if (!sequence) {
             _log.Error("VeskController: the outbox holds " + Printable(fileName) +
-                       ", which is not an entry (expected <number>.json); it is removed");
-            _files.Delete(name);
+                       ", which is not an entry (expected <number>.json); it is left alone");
             continue;
         }
         highest = std::max(highest, *sequence);
         std::optional<std::string> text = _files.ReadAllText(name);
         if (!text) continue;  // unreadable: the data folder said why; the file is left alone
         if (const std::string problem = RecordProblem(*text); !problem.empty()) {
+            std::string error;
+            const auto aside = _readOnly ? std::nullopt : _files.SetAside(name, kAsideTag, error);
             _log.Error("VeskController: the outbox entry " + Printable(name) + " holds " + Printable(*text, 96) +
-                       " (" + Printable(problem, 160) + "); expected a request record; it is removed");
-            _files.Delete(name);
+                       " (" + Printable(problem, 160) + "); expected a request record; " +
+                       (aside ? "it is kept as " + Printable(*aside) : std::string("it is left alone")));
             continue;
         }
         _leftOver.push_back(Entry{*sequence, std::move(*text)});
@@ -105,6 +132,7 @@ std::vector<VeskOutbox::Entry> VeskOutbox::TakeLeftOver() {
 }
 
 std::optional<std::uint64_t> VeskOutbox::Add(std::string_view requestJson) {
+    if (_readOnly) return std::nullopt;
     const std::uint64_t sequence = _next++;
     // On the frame, so not flushed to the disk: what must survive is a killed process, and the
     // system keeps a completed write for it.
@@ -113,7 +141,7 @@ std::optional<std::uint64_t> VeskOutbox::Add(std::string_view requestJson) {
 }
 
 bool VeskOutbox::Remove(std::uint64_t sequence) {
-    return _files.Delete(EntryName(sequence));
+    return !_readOnly && _files.Delete(EntryName(sequence));
 }
 
 std::vector<VeskOutbox::Entry> VeskOutbox::ReadAll(const DataFolder& files) {

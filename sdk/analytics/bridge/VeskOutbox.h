@@ -25,10 +25,14 @@ public:
         std::string requestJson;
     };
 
-    // Reads what an earlier run left in the folder (see TakeLeftOver). A file that does not
-    // hold a request record is logged as an error and removed, and so is anything else in the
-    // folder; the temporary file of an interrupted write is removed quietly. New entries are
-    // numbered after the highest number found. Both must outlive the outbox.
+    // Reads what an earlier run left in the folder (see TakeLeftOver). An entry that does not
+    // hold a request record is logged as an error and kept aside as "<entry>.unreadable" (-2,
+    // -3, ... when taken), which later runs leave alone; anything else in the folder is logged
+    // and left alone; the temporary file of an interrupted write is removed quietly. Something
+    // other than a folder in the folder's place is kept aside the same way. A folder that may
+    // not be written (DataFolder::MayWrite) is only read: one warning says so, and new posts and
+    // answered entries then change nothing on disk. New entries are numbered after the highest
+    // number found. Both must outlive the outbox.
     VeskOutbox(DataFolder& files, Logger& log);
     VeskOutbox(const VeskOutbox&) = delete;
     VeskOutbox& operator=(const VeskOutbox&) = delete;
@@ -52,6 +56,7 @@ private:
     DataFolder& _files;
     Logger& _log;
     std::uint64_t _next = 1;
+    bool _readOnly = false;
     std::vector<Entry> _leftOver;
 };
 

@@ -37,8 +37,10 @@ bool QueueFileWriter::WriteNow(std::string_view text) {
     std::string error;
     const bool written = DataFolder::ReplaceFile(_file, text, error);
     if (written) ++_writes;
+    const bool report = !written && error != _lastError;
+    _lastError = error;
     lock.unlock();
-    if (!written) _log.Error("(Vesk) could not write " + Printable(_file.string()) + ": " + error);
+    if (report) _log.Error("(Vesk) could not write " + Printable(_file.string()) + ": " + error);
     return written;
 }
 
@@ -71,9 +73,11 @@ void QueueFileWriter::Run() {
         const bool written = DataFolder::ReplaceFile(_file, text, error);
         lock.lock();
         _writing = false;
+        const bool report = !written && error != _lastError;
+        _lastError = error;
         if (written) {
             ++_writes;
-        } else if (!_stopping) {
+        } else if (!_stopping && report) {
             Logger& log = _log;
             const std::string line = "(Vesk) could not write " + Printable(_file.string()) + ": " + error;
             _queue.Post([&log, line] { log.Error(line); });

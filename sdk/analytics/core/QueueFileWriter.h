@@ -21,7 +21,9 @@ class MainThreadQueue;
 // At most one write is in flight; texts scheduled meanwhile collapse into the newest, written
 // next. WriteNow writes on the calling thread after the write in flight, and supersedes what is
 // scheduled, so the file never goes back to an older text. Failures reach the log through the
-// main-thread queue. Destroying the writer finishes the scheduled write, then joins.
+// main-thread queue; a failure the same as the one before it (a read-only file fails every
+// write alike) is not logged again until a write succeeds. Destroying the writer finishes the
+// scheduled write, then joins.
 class QueueFileWriter {
 public:
     QueueFileWriter(std::filesystem::path file, MainThreadQueue& queue, Logger& log);
@@ -52,6 +54,8 @@ private:
     bool _writing = false;
     bool _stopping = false;
     std::uint64_t _writes = 0;
+    // The last failure logged; empty after a success.
+    std::string _lastError;
     std::thread _worker;
 };
 

@@ -155,6 +155,10 @@ void MergeAll(std::vector<VeskRequest>& entries, std::vector<VeskRequest>& merge
 // file could not be set aside, which keeps the file unwritten.
 bool ReadFileBack(RequestQueueState& state) {
     std::optional<QueueData> data;
+    if (Utilities::IsNotAFile(RequestQueueSystem::QUEUE_DATA_FILE)) {
+        SetAsideUnreadable("not a file");
+        if (Utilities::IsNotAFile(RequestQueueSystem::QUEUE_DATA_FILE)) return false;
+    }
     const bool exists = Utilities::IsFileExists(RequestQueueSystem::QUEUE_DATA_FILE);
     if (exists && !Utilities::TryJsonConvertByFileName(RequestQueueSystem::QUEUE_DATA_FILE, data)) {
         SetAsideUnreadable("not a queue record");

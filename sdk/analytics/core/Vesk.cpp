@@ -54,10 +54,13 @@ VeskState& State() { return Engine::Current().Statics<VeskState>(); }
 // cannot be read: then it is kept beside under a name of its own and the user counts as returning
 // without a response, so the init call goes out and a good response writes a fresh file.
 std::optional<InitResponse> ReadStoredResponse(bool& returning) {
-    returning = Utilities::IsFileExists(VeskBase::VESK_USER_DATA_STR);
+    // Something else in the file's place (a folder) is kept aside like an unreadable file, so the
+    // response can be stored again.
+    const bool notAFile = Utilities::IsNotAFile(VeskBase::VESK_USER_DATA_STR);
+    returning = notAFile || Utilities::IsFileExists(VeskBase::VESK_USER_DATA_STR);
     if (!returning) return std::nullopt;
     std::optional<InitResponse> stored;
-    if (Utilities::TryJsonConvertByFileName(VeskBase::VESK_USER_DATA_STR, stored)) return stored;
+    if (!notAFile && Utilities::TryJsonConvertByFileName(VeskBase::VESK_USER_DATA_STR, stored)) return stored;
     std::string error;
     const std::optional<std::string> aside = Utilities::SetAsideUnreadable(VeskBase::VESK_USER_DATA_STR, error);
     Engine::Current().Log().Error("(Vesk) the stored init response cannot be read; " +

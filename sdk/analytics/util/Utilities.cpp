@@ -151,22 +151,18 @@ void Utilities::ReportUnreadableFile(std::string_view fileName, std::string_view
     ReportJsonConvertError(message);
 }
 
+bool Utilities::IsNotAFile(std::string_view filename) {
+    const auto path = Engine::Current().Files().Resolve(filename);
+    std::error_code error;
+    const std::filesystem::file_status status = path ? std::filesystem::symlink_status(*path, error)
+                                                     : std::filesystem::file_status();
+    return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
 std::optional<std::string> Utilities::SetAsideUnreadable(std::string_view filename, std::string& error) {
-    DataFolder& files = Engine::Current().Files();
-    std::string aside = std::string(filename) + ".unreadable-" + std::to_string(Timestamp());
-    const auto from = files.Resolve(filename);
-    const auto to = files.Resolve(aside);
-    if (!from || !to) {
-        error = "the name is refused";
-        return std::nullopt;
-    }
-    std::error_code failure;
-    std::filesystem::rename(*from, *to, failure);
-    if (failure) {
-        error = failure.message();
-        return std::nullopt;
-    }
-    return aside;
+    // The clock may give two runs the same time (a simulated one always does): the data folder
+    // then picks a free name, so an earlier file kept aside is never replaced.
+    return Engine::Current().Files().SetAside(filename, "unreadable-" + std::to_string(Timestamp()), error);
 }
 
 std::string Utilities::SignString(std::string_view data, std::string_view secretKey) {

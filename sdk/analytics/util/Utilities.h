@@ -40,8 +40,12 @@ public:
     static std::optional<std::string> ReadFromFile(std::string_view filename);
     static bool IsFileExists(std::string_view filename);
     static bool DeleteFile(std::string_view filename);
-    // Renames a file that cannot be read to "<filename>.unreadable-<ms>", so it is kept and
-    // never overwritten unread; the new name, or none when it could not be renamed (`error`).
+    // Whether something other than a file (a folder, say) holds that name.
+    static bool IsNotAFile(std::string_view filename);
+    // Renames a file (or whatever holds the name) that cannot be read to
+    // "<filename>.unreadable-<ms>" ("-2", "-3", ... after it when that name is taken), so it is
+    // kept and never overwritten unread; the new name, or none when it could not be renamed
+    // (`error`).
     static std::optional<std::string> SetAsideUnreadable(std::string_view filename, std::string& error);
 
     // Lowercase hex HMAC-SHA256 of `data` keyed with `secretKey` (64 characters); empty, with an

@@ -231,10 +231,10 @@ std::vector<std::string> NamesIn(const fs::path& folder, const std::string& exce
     return names;
 }
 
-// The names in the file's folder that start with the file's name followed by ".damaged-".
+// What was kept beside the file: "<name>.damaged" and its numbered followers.
 std::vector<fs::path> KeptAside(const fs::path& file) {
     std::vector<fs::path> found;
-    const std::string prefix = file.filename().string() + ".damaged-";
+    const std::string prefix = file.filename().string() + ".damaged";
     for (const auto& entry : fs::directory_iterator(file.parent_path())) {
         const std::string name = entry.path().filename().string();
         if (name.starts_with(prefix) && !name.ends_with("-wal") && !name.ends_with("-shm"))

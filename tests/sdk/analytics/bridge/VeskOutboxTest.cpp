@@ -1,7 +1,9 @@
 #include "sdk/analytics/bridge/VeskOutbox.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,7 +48,7 @@ TEST_F(VeskOutboxRun, PostsCutOffByTheEndOfARunAreAnsweredFailedOldestFirstByThe
     EXPECT_EQ(server.RequestCount(), 1u);
 }
 
-TEST_F(VeskOutboxRun, ACorruptEntryIsLoggedAndRemovedAndNumberingGoesOnAfterTheHighest) {
+TEST_F(VeskOutboxRun, ACorruptEntryIsLoggedAndKeptAsideAndNumberingGoesOnAfterTheHighest) {
     const std::filesystem::path folder = data.Path() / VeskOutbox::kFolder;
     std::filesystem::create_directories(folder);
     const auto write = [&](const std::string& name, const std::string& text) {
@@ -66,7 +68,11 @@ TEST_F(VeskOutboxRun, ACorruptEntryIsLoggedAndRemovedAndNumberingGoesOnAfterTheH
     EXPECT_TRUE(scene->logs.Contains(LogType::Error, "'notes.txt'"));
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path().filename().string());
-    EXPECT_EQ(files, std::vector<std::string>{"00000000000000000003.json"});
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"00000000000000000003.json", "00000000000000000007.json.unreadable",
+                                               "00000000000000000009.json.unreadable", "notes.txt"}));
+    std::ifstream aside(folder / "00000000000000000007.json.unreadable", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), "garbage\x01");
 
     ASSERT_TRUE(StepUntilAnswers(1));
     EXPECT_EQ(scene->answers, std::vector<std::string>{"FailedRequest(" + kept + ")"});
@@ -77,6 +83,13 @@ TEST_F(VeskOutboxRun, ACorruptEntryIsLoggedAndRemovedAndNumberingGoesOnAfterTheH
     const std::vector<VeskOutbox::Entry> now = Outbox();
     ASSERT_EQ(now.size(), 1u);
     EXPECT_EQ(now[0].sequence, 10u);
+
+    // A later run leaves what was kept aside alone and says nothing more of it.
+    EndRun();
+    StartRun();
+    EXPECT_EQ(scene->logs.Count(LogType::Error), 1);
+    EXPECT_TRUE(scene->logs.Contains(LogType::Error, "'notes.txt'"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "00000000000000000009.json.unreadable"));
 }
 
 }  // namespace
