@@ -1,4 +1,5 @@
-// Stored settings: the cost of one committed write and of one read, on a real file.
+// Stored settings: the cost of one committed write and of one read, on a real file, and of
+// opening a file at start-up with each check (none, quick, full) over a typical number of keys.
 
 #include <cstdint>
 #include <cstdlib>
@@ -66,6 +67,23 @@ void BM_GetInt(benchmark::State& state) {
         benchmark::DoNotOptimize(bench.Store().GetInt("Key42"));
 }
 BENCHMARK(BM_GetInt);
+
+// Opening a settings file of `range(0)` keys (as the engine does at start-up) with the check of
+// `range(1)`: 0 none, 1 quick (the default), 2 full.
+void BM_Open(benchmark::State& state) {
+    BenchStore bench;
+    for (std::int64_t i = 0; i < state.range(0); ++i)
+        bench.Store().SetString("Key" + std::to_string(i), "value of a typical setting " + std::to_string(i));
+    bench.Store().Flush();
+    const fs::path file = bench.Store().File();
+    const auto check = static_cast<blush::SettingsStore::OpenCheck>(state.range(1));
+    blush::Logger log;
+    for (auto _ : state) {
+        blush::SettingsStore store(log, file, check);
+        benchmark::DoNotOptimize(store.GetInt("CurrentLevel"));
+    }
+}
+BENCHMARK(BM_Open)->ArgsProduct({{50, 1000}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

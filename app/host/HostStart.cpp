@@ -64,6 +64,7 @@ std::unique_ptr<TraceWriter> MaskedTraceWriter(Engine& engine, std::ostream& out
     auto writer = std::make_unique<TraceWriter>(engine, out);
     writer->Mask(engine.App().PersistentDataPath().string(), "<data>");
     writer->Mask(engine.Options().assetsFolder.string(), "<assets>");
+    writer->WriteLog(engine.StartupLog());
     return writer;
 }
 

@@ -26,7 +26,8 @@ bool LoadStartScene(Engine& engine, std::string_view scene, std::string& error);
 std::optional<std::string> ReadScriptText(const std::string& file);
 
 // A trace writer on `out` that writes the run's data and assets folders as "<data>" and
-// "<assets>", so traces of different machines compare equal.
+// "<assets>", so traces of different machines compare equal. It starts with what the engine
+// logged while it was being made.
 std::unique_ptr<TraceWriter> MaskedTraceWriter(Engine& engine, std::ostream& out);
 
 }  // namespace blush

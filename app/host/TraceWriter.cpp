@@ -115,6 +115,11 @@ TraceWriter::TraceWriter(Engine& engine, std::ostream& out) : _engine(engine), _
         });
 }
 
+void TraceWriter::WriteLog(const std::vector<LogMessage>& lines) {
+    for (const LogMessage& message : lines)
+        Write({"log", {{"level", std::string(LogTypeName(message.type))}, {"text", message.text}}});
+}
+
 TraceWriter::~TraceWriter() {
     _out.flush();
 }

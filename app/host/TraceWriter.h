@@ -12,6 +12,7 @@
 namespace blush {
 
 class Engine;
+struct LogMessage;
 struct TraceRecord;
 
 // Writes what a run reports as JSON lines: every record of the engine's Trace, every log line
@@ -37,6 +38,8 @@ public:
 
     // Writes one record now (what the engine's trace sink calls).
     void Write(const TraceRecord& record);
+    // Writes log lines that came before the writer (Engine::StartupLog) as "log" records.
+    void WriteLog(const std::vector<LogMessage>& lines);
 
 private:
     std::string Masked(std::string text) const;

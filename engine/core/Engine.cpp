@@ -58,6 +58,8 @@ Engine::Engine(EngineOptions options)
     gCurrent = this;
     _log.SetEcho(_options.echoLog ? stderr : nullptr);
     _log.SetEchoLevel(_options.echoLevel);
+    const Subscription startup =
+        _log.AddListener([this](const LogMessage& message) { _startupLog.push_back(message); });
 
     if (_options.realTimeClock) {
         _frameClock = std::make_unique<SteadyClock>(_options.step);

@@ -150,6 +150,9 @@ public:
     const Time& Clock() const { return _time; }
     FrameClock& Frames() { return *_frameClock; }
     Logger& Log() { return _log; }
+    // The lines logged while the engine was being made, before anyone could listen (what the
+    // settings store and the data folder found at start-up, say).
+    const std::vector<LogMessage>& StartupLog() const { return _startupLog; }
     RoutineScheduler& Routines() { return _routines; }
     MainThreadQueue& Messages() { return _messages; }
     // The message step out of the frame: delivers what the main-thread queue holds now (for a
@@ -280,6 +283,7 @@ private:
     EngineOptions _options;
     Engine* _previous = nullptr;
     Logger _log;
+    std::vector<LogMessage> _startupLog;
     Time _time;
     std::unique_ptr<FrameClock> _frameClock;
     RoutineScheduler _routines;

@@ -286,6 +286,30 @@ Salvage CopyReadableRows(Database& source, Database& target) {
     return salvage;
 }
 
+// Opens a file only to read it. Without a journal beside it the file is read as it is,
+// touching nothing (not even the files a shared reader makes); with one, the journal is read
+// too where it can be shared. SQLite's code of the first read (SQLITE_OK, or the failure with its
+// text in `problem`), and `problem` says what the check found.
+std::unique_ptr<Database> OpenToRead(const fs::path& file, SettingsStore::OpenCheck check, int& code,
+                                     std::string& problem) {
+    std::error_code ignored;
+    std::vector<const char*> queries{"mode=ro&immutable=1"};
+    if (fs::exists(fs::path(file.string() + "-wal"), ignored))
+        queries.insert(queries.begin(), "mode=ro");
+    code = SQLITE_CANTOPEN;
+    std::unique_ptr<Database> source;
+    for (const char* query : queries) {
+        std::string error;
+        source = Database::Connect(FileUri(file, query), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, error);
+        code = source ? source->Check(check, problem) : SQLITE_CANTOPEN;
+        if (!source)
+            problem = error;
+        if (!IsPermissionCode(code))
+            break;
+    }
+    return source;
+}
+
 // Opens a settings database on `target` (a path, or ":memory:").
 std::unique_ptr<Database> OpenTarget(const std::string& target, std::string& error, Logger& log) {
     const bool inMemory = target == ":memory:";
@@ -415,7 +439,7 @@ void SettingsStore::Open(OpenCheck check) {
         if (code == SQLITE_OK) {
             _db = std::move(db);
             if (empty)
-                _log.Info("Settings: " + Quoted(name) + " was an empty file; it now holds a fresh database");
+                _log.Warning("Settings: " + Quoted(name) + " was an empty file; it now holds a fresh database");
             return;
         }
         problem = ErrorText(db->handle, code);
@@ -435,12 +459,12 @@ void SettingsStore::Open(OpenCheck check) {
         return;
     }
     _db = OpenTarget(name, error, _log);
-    std::string sourceError;
-    const auto source = Database::Connect(FileUri(*aside, "mode=ro"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                          sourceError);
+    int sourceCode = SQLITE_OK;
+    std::string sourceProblem;
+    const auto source = OpenToRead(*aside, OpenCheck::None, sourceCode, sourceProblem);
     Salvage salvage;
-    if (!source) {
-        salvage.stopped = sourceError;
+    if (!source || IsPermissionCode(sourceCode)) {
+        salvage.stopped = sourceProblem;
     } else if (_db) {
         salvage = CopyReadableRows(*source, *_db);
     }
@@ -458,23 +482,8 @@ void SettingsStore::OpenReadOnly(OpenCheck check, const std::string& why) {
     const std::string name = _file.string();
     std::string error;
     std::string problem;
-    // Without a journal beside it the file is read as it is, touching nothing (not even the
-    // files a shared reader makes); with one, the journal is read too where it can be shared.
-    std::error_code ignored;
-    const bool journal = fs::exists(fs::path(name + "-wal"), ignored);
-    std::vector<const char*> queries{"mode=ro&immutable=1"};
-    if (journal)
-        queries.insert(queries.begin(), "mode=ro");
-    int code = SQLITE_CANTOPEN;
-    std::unique_ptr<Database> source;
-    for (const char* query : queries) {
-        source = Database::Connect(FileUri(_file, query), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, error);
-        code = source ? source->Check(check, problem) : SQLITE_CANTOPEN;
-        if (!source)
-            problem = error;
-        if (!IsPermissionCode(code))
-            break;
-    }
+    int code = SQLITE_OK;
+    const auto source = OpenToRead(_file, check, code, problem);
     _db = OpenTarget(":memory:", error, _log);
     Salvage salvage;
     if (_db && source && !IsPermissionCode(code))

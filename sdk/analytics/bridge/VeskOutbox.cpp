@@ -111,6 +111,14 @@ VeskOutbox::VeskOutbox(DataFolder& files, Logger& log) : _files(files), _log(log
             continue;
         }
         highest = std::max(highest, *sequence);
+        const auto path = _files.Resolve(name);
+        if (path && !fs::is_regular_file(fs::symlink_status(*path, ignored))) {
+            std::string error;
+            const auto aside = _readOnly ? std::nullopt : _files.SetAside(name, kAsideTag, error);
+            _log.Error("VeskController: the outbox entry " + Printable(name) + " is not a file; " +
+                       (aside ? "it is kept as " + Printable(*aside) : std::string("it is left alone")));
+            continue;
+        }
         std::optional<std::string> text = _files.ReadAllText(name);
         if (!text) continue;  // unreadable: the data folder said why; the file is left alone
         if (const std::string problem = RecordProblem(*text); !problem.empty()) {

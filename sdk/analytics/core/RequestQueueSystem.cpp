@@ -1,6 +1,7 @@
 #include "sdk/analytics/core/RequestQueueSystem.h"
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -164,8 +165,12 @@ bool ReadFileBack(RequestQueueState& state) {
         SetAsideUnreadable("not a queue record");
         if (Utilities::IsFileExists(RequestQueueSystem::QUEUE_DATA_FILE)) return false;
     }
-    // What this run saved comes back even when the file went missing.
-    std::vector<VeskRequest> fromFile = data ? std::move(data->queue) : std::move(state.savedInFile);
+    // What this run saved comes back too: all of it when the file went missing, and whatever a
+    // failed write (a read-only file) kept out of the file; the merge drops the copies the file
+    // already holds.
+    std::vector<VeskRequest> fromFile = data ? std::move(data->queue) : std::vector<VeskRequest>();
+    fromFile.insert(fromFile.end(), std::make_move_iterator(state.savedInFile.begin()),
+                    std::make_move_iterator(state.savedInFile.end()));
     state.savedInFile.clear();
 
     for (VeskRequest& entry : fromFile) {

@@ -63,7 +63,8 @@ std::optional<InitResponse> ReadStoredResponse(bool& returning) {
     if (!notAFile && Utilities::TryJsonConvertByFileName(VeskBase::VESK_USER_DATA_STR, stored)) return stored;
     std::string error;
     const std::optional<std::string> aside = Utilities::SetAsideUnreadable(VeskBase::VESK_USER_DATA_STR, error);
-    Engine::Current().Log().Error("(Vesk) the stored init response cannot be read; " +
+    Engine::Current().Log().Error(std::string("(Vesk) the stored init response cannot be read") +
+                                  (notAFile ? " (it is not a file); " : "; ") +
                                   (aside ? "it is kept as " + *aside : "it is left as it is (" + error + ")") +
                                   " and a new one is asked for");
     return std::nullopt;

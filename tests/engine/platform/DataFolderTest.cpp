@@ -141,6 +141,57 @@ TEST_F(DataFolderTest, FailedWriteReportsAndKeepsWhatWasThere) {
     EXPECT_EQ(Listing(root), (std::set<std::string>{"file", "taken"}));
 }
 
+TEST_F(DataFolderTest, WhatHasNoWriteBitIsNotReplacedAndARepeatedFailureIsLoggedOnce) {
+    struct Case {
+        const char* name;
+        const char* file;  // written, then made read-only with `locked`
+        const char* locked;
+    };
+    const Case cases[] = {
+        {"a file without a write bit", "progress", "progress"},
+        {"a folder without a write bit", "saves/slot", "saves"},
+    };
+    DataFolder data(log, root);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        ASSERT_TRUE(data.WriteAllText(c.file, "stored"));
+        fs::permissions(root / c.locked, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        EXPECT_FALSE(data.MayWrite(c.file));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(data.WriteAllText(c.file, "new " + std::to_string(i)));
+        EXPECT_EQ(errors.size(), 1u);
+        EXPECT_EQ(data.ReadAllText(c.file), "stored");
+        fs::permissions(root / c.locked, fs::perms::owner_write, fs::perm_options::add);
+        // Once it can be written again, the next failure is news again.
+        ASSERT_TRUE(data.WriteAllText(c.file, "written"));
+        EXPECT_EQ(data.ReadAllText(c.file), "written");
+        fs::permissions(root / c.locked, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        EXPECT_FALSE(data.WriteAllText(c.file, "again"));
+        EXPECT_EQ(errors.size(), 2u);
+        fs::permissions(root / c.locked, fs::perms::owner_write, fs::perm_options::add);
+    }
+}
+
+TEST_F(DataFolderTest, SetAsideNeverReplacesWhatWasSetAsideBefore) {
+    DataFolder data(log, root);
+    std::string error;
+    for (const char* text : {"first", "second", "third"}) {
+        ASSERT_TRUE(data.WriteAllText("state", text));
+        EXPECT_TRUE(data.SetAside("state", "unreadable", error).has_value()) << error;
+    }
+    fs::create_directories(root / "state" / "inner");
+    EXPECT_EQ(data.SetAside("state", "unreadable", error), "state.unreadable-4");
+    EXPECT_EQ(data.ReadAllText("state.unreadable"), "first");
+    EXPECT_EQ(data.ReadAllText("state.unreadable-2"), "second");
+    EXPECT_EQ(data.ReadAllText("state.unreadable-3"), "third");
+    EXPECT_TRUE(fs::is_directory(root / "state.unreadable-4" / "inner"));
+    EXPECT_FALSE(data.SetAside("state", "unreadable", error).has_value());  // nothing left to set aside
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(DataFolderTest, DefaultRootFollowsXdgDataHome) {
     struct Case {
         const char* xdgDataHome;

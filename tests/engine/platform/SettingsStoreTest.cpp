@@ -460,7 +460,7 @@ TEST_F(SettingsStoreTest, AnEmptyFileBecomesAFreshDatabaseWithOneLine) {
         store.SetInt("CurrentLevel", 3);
     }
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].type, LogType::Info);
+    EXPECT_EQ(lines[0].type, LogType::Warning);
     SettingsStore reopened(log, file);
     EXPECT_EQ(reopened.GetInt("CurrentLevel"), 3);
     EXPECT_EQ(lines.size(), 1u);

@@ -92,5 +92,18 @@ TEST_F(VeskOutboxRun, ACorruptEntryIsLoggedAndKeptAsideAndNumberingGoesOnAfterTh
     EXPECT_TRUE(std::filesystem::exists(folder / "00000000000000000009.json.unreadable"));
 }
 
+TEST_F(VeskOutboxRun, AFileInTheOutboxFoldersPlaceIsKeptAsideAndANewOutboxStarted) {
+    std::ofstream(data.Path() / VeskOutbox::kFolder, std::ios::binary) << "not a folder";
+    StartRun();
+    EXPECT_EQ(scene->logs.Count(LogType::Error), 1);
+    EXPECT_TRUE(scene->logs.Contains(LogType::Error, "VESK_OUTBOX.unreadable"));
+    std::ifstream aside(data.Path() / "VESK_OUTBOX.unreadable", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), "not a folder");
+
+    controller->SetTransport(nullptr);
+    VeskAndroidPlugin::VeskPost("https://api.vesk.example/dev/v1/event", kBody, "app", 1, 40);
+    EXPECT_EQ(Outbox().size(), 1u);
+}
+
 }  // namespace
 }  // namespace blush
