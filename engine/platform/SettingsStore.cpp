@@ -304,7 +304,10 @@ std::unique_ptr<Database> OpenToRead(const fs::path& file, SettingsStore::OpenCh
         code = source ? source->Check(check, problem) : SQLITE_CANTOPEN;
         if (!source)
             problem = error;
-        if (!IsPermissionCode(code))
+        // A journal that cannot be shared (no permission, or another program holds the file
+        // locked) leaves the file as it is on disk.
+        const int primary = code & 0xff;
+        if (!IsPermissionCode(code) && primary != SQLITE_BUSY && primary != SQLITE_LOCKED)
             break;
     }
     return source;
@@ -451,6 +454,13 @@ void SettingsStore::Open(OpenCheck check) {
         OpenReadOnly(check, "it cannot be opened for writing: " + problem);
         return;
     }
+    // Only a file SQLite calls damaged is moved; one that is busy or failed to be read for another
+    // reason is only read, for this run.
+    const int primary = code & 0xff;
+    if (code != SQLITE_OK && primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB && primary != SQLITE_FORMAT) {
+        OpenReadOnly(check, "it could not be opened: " + problem);
+        return;
+    }
 
     const std::string found = "Settings: " + Quoted(name) + " fails SQLite's check (" + problem + ")";
     const auto aside = MoveAside(_file, error);
@@ -474,8 +484,8 @@ void SettingsStore::Open(OpenCheck check) {
                    error + "); settings are kept in memory for this run");
         return;
     }
-    _log.Error(found + "; it is kept as " + Quoted(aside->string()) + ", and the " + Settings(salvage.copied) +
-               " still readable in it are carried into a fresh " + Quoted(name) + rest);
+    _log.Error(found + "; it is kept as " + Quoted(aside->string()) + ", and what could still be read (" +
+               Settings(salvage.copied) + ") is carried into a fresh " + Quoted(name) + rest);
 }
 
 void SettingsStore::OpenReadOnly(OpenCheck check, const std::string& why) {
@@ -500,13 +510,13 @@ void SettingsStore::OpenReadOnly(OpenCheck check, const std::string& why) {
     }
     const std::string rest = salvage.stopped.empty() ? "" : " (the rest could not be read: " + salvage.stopped + ")";
     if (problem.empty() && salvage.stopped.empty()) {
-        _log.Warning("Settings: " + Quoted(name) + " is read-only (" + why + "); its " + Settings(salvage.copied) +
-                     " are read from it, and changes are kept in memory for this run");
+        _log.Warning("Settings: " + Quoted(name) + " is read-only (" + why + "); what it holds is read (" +
+                     Settings(salvage.copied) + "), and changes are kept in memory for this run");
         return;
     }
     _log.Error("Settings: " + Quoted(name) + " is read-only (" + why + ") and fails SQLite's check (" +
-               (problem.empty() ? salvage.stopped : problem) + "); the " + Settings(salvage.copied) +
-               " still readable in it are kept in memory for this run, and the file is left as it is" + rest);
+               (problem.empty() ? salvage.stopped : problem) + "); what could still be read (" +
+               Settings(salvage.copied) + ") is kept in memory for this run, and the file is left as it is" + rest);
 }
 
 SettingsStore::~SettingsStore() = default;

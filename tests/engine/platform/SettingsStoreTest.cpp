@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "tests/support/TempFolder.h"
 
@@ -450,6 +451,30 @@ TEST_F(SettingsStoreTest, AReadOnlyFileIsReadAndChangesStayInMemoryWithOneWarnin
         EXPECT_EQ(Bytes(path), bytes);
         EXPECT_EQ(NamesIn(path.parent_path()), names);
     }
+}
+
+TEST_F(SettingsStoreTest, AFileAnotherProgramHoldsLockedIsReadNotMovedAside) {
+    {
+        SettingsStore store(log, file);
+        store.SetInt("CurrentLevel", 9);
+    }
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    {
+        SettingsStore store(log, file);
+        EXPECT_TRUE(store.InMemory());
+        EXPECT_EQ(store.GetInt("CurrentLevel"), 9);
+        store.SetInt("CurrentLevel", 10);
+        EXPECT_EQ(store.GetInt("CurrentLevel"), 10);
+    }
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_TRUE(KeptAside(file).empty());
+    EXPECT_EQ(lines.size(), 1u);
+    SettingsStore reopened(log, file);
+    EXPECT_EQ(reopened.GetInt("CurrentLevel"), 9);
 }
 
 TEST_F(SettingsStoreTest, AnEmptyFileBecomesAFreshDatabaseWithOneLine) {
