@@ -58,6 +58,8 @@ bool AutoplayBot::PlayLevel(bool last) {
     if (!StartLevel()) return false;
     AutoplayLevelResult result;
     result.level = PlayerPrefKeys::CurrentLevel();
+    // What was heard before this level is never asked for again.
+    _events.Forget();
     const std::int64_t started = _events.Mark();
     if (!_finger.WaitUntil([&] { return _events.Since(started, "StartMakeUp"); }, kMakeUpLimit,
                            fmt::format("level {}: the make-up did not start", result.level)))

@@ -18,10 +18,16 @@ AutoplayEvents::AutoplayEvents(Engine& engine)
       })) {}
 
 bool AutoplayEvents::Since(std::int64_t mark, std::string_view name) const {
-    for (std::size_t i = mark < 0 ? 0 : static_cast<std::size_t>(mark); i < _names.size(); ++i) {
+    const std::int64_t first = mark - _forgotten;
+    for (std::size_t i = first < 0 ? 0 : static_cast<std::size_t>(first); i < _names.size(); ++i) {
         if (_names[i] == name) return true;
     }
     return false;
+}
+
+void AutoplayEvents::Forget() {
+    _forgotten += static_cast<std::int64_t>(_names.size());
+    _names.clear();
 }
 
 }  // namespace blush

@@ -21,12 +21,16 @@ public:
     AutoplayEvents& operator=(const AutoplayEvents&) = delete;
 
     // The number of events heard so far, to compare with later (Since).
-    std::int64_t Mark() const { return static_cast<std::int64_t>(_names.size()); }
-    // Whether an event of that name was heard after `mark`.
+    std::int64_t Mark() const { return _forgotten + static_cast<std::int64_t>(_names.size()); }
+    // Whether an event of that name was heard after `mark` (and not forgotten since).
     bool Since(std::int64_t mark, std::string_view name) const;
+    // Drops the names heard so far, so that a long run keeps only the current level's; marks
+    // go on counting.
+    void Forget();
 
 private:
     std::vector<std::string> _names;
+    std::int64_t _forgotten = 0;  // names dropped by Forget, all older than `_names`
     Subscription _sink;
 };
 

@@ -31,7 +31,10 @@ void Record(Haptics::Request request, std::string_view line) {
     request.frame = engine.Clock().FrameCount();
     engine.Log().Info(line);
     if (!request.type.empty()) engine.Tracing().Haptic(request.type);
-    engine.Statics<HapticsState>().requests.push_back(std::move(request));
+    std::vector<Haptics::Request>& requests = engine.Statics<HapticsState>().requests;
+    if (requests.size() >= Haptics::kKeptRequests)
+        requests.erase(requests.begin(), requests.end() - (Haptics::kKeptRequests - 1));
+    requests.push_back(std::move(request));
 }
 
 // Empty when the text is an AHAP pattern (a JSON object with a list "Pattern" of objects);

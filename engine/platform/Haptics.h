@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -98,7 +99,10 @@ public:
     // Whether a continuous haptic plays: started, not stopped, its duration not yet over.
     static bool IsContinuousPlaying();
 
-    // Every request of this engine's run so far, in order.
+    // How many requests Requests keeps: a game plays a few dozen haptics a level, and a long
+    // session must not keep every one (the trace has them all).
+    static constexpr std::size_t kKeptRequests = 1024;
+    // The last kKeptRequests requests of this engine's run, in order.
     static const std::vector<Request>& Requests();
     // The trace types of the requests that were traced, in order.
     static std::vector<std::string> PlayedTypes();

@@ -84,6 +84,10 @@ void SuccessManager::Start() {
     }
 }
 
+void SuccessManager::OnDestroy() {
+    _healthTextSeq.Kill();
+}
+
 void SuccessManager::OnEndGameEnd() {
     if (_isSuccess) return;
     FailManager* fail = Engine::Current().FindObjectOfType<FailManager>();

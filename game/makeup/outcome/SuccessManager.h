@@ -55,6 +55,9 @@ public:
     void HealthTextSequenceSet();
 
     void Start() override;
+    // Kills the rating text sequence: kept paused for the next rating, it never steps, so
+    // nothing else reclaims it once the level's scene is gone.
+    void OnDestroy() override;
     // "_player", "_particlePos" (transforms), "_currentEmoji" (an object).
     void Reflect(Fields& fields) override;
 

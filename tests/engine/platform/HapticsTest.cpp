@@ -1,5 +1,6 @@
 #include "engine/platform/Haptics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -73,6 +74,20 @@ TEST_F(HapticsTest, EachNamedEffectIsLoggedTracedAndRecordedByItsName) {
     EXPECT_FALSE(last.fallbackVibration);
     EXPECT_TRUE(last.rumble);
     EXPECT_EQ(last.controllerId, 2);
+}
+
+TEST_F(HapticsTest, OnlyTheLatestRequestsAreKeptWhileTheTraceHasEveryOne) {
+    constexpr std::size_t kOlder = 5;
+    for (std::size_t i = 0; i < kOlder; ++i) Haptics::PlayEffect(HapticEffect::LightImpact);
+    for (std::size_t i = 0; i < Haptics::kKeptRequests - 1; ++i) Haptics::PlayEffect(HapticEffect::HeavyImpact);
+    Haptics::PlayEffect(HapticEffect::Success);
+    const auto& requests = Haptics::Requests();
+    ASSERT_EQ(requests.size(), Haptics::kKeptRequests);
+    EXPECT_TRUE(std::all_of(requests.begin(), requests.end() - 1,
+                            [](const Haptics::Request& r) { return r.effect == HapticEffect::HeavyImpact; }));
+    EXPECT_EQ(requests.back().effect, HapticEffect::Success);
+    EXPECT_EQ(trace.types.size(), kOlder + Haptics::kKeptRequests);
+    EXPECT_EQ(trace.types.front(), "LightImpact");
 }
 
 TEST_F(HapticsTest, NoneAndUnknownEffectsPlayNothing) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/Haptics.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Text.h"
 #include "game/flow/LevelManager.h"
 #include "game/makeup/outcome/FailManager.h"
@@ -155,6 +156,17 @@ TEST_F(Outcome, TheRatingTextRisesFadesAndEndsInvisibleWhite) {
     level.Frames(15);
     EXPECT_NEAR(placement.LocalPosition().y, startY + 150.0f, 1e-3f);
     EXPECT_EQ(SuccessText().color.a, 1.0f);
+}
+
+// The rating sequence is kept paused between ratings and never steps, so only its owner can
+// end it: a level's manager that left it behind would leave one more live sequence per level.
+TEST_F(Outcome, DestroyingTheManagerEndsItsKeptRatingSequence) {
+    TweenManager& tweens = TweenManager::Current();
+    level.Frames(2);
+    const std::size_t live = tweens.ActiveCount();
+    level.engine().DestroyImmediate(&Success().gameObject());
+    level.Frames(2);
+    EXPECT_EQ(tweens.ActiveCount(), live - 1);
 }
 
 TEST_F(Outcome, APassIsRatedByItsDistanceFromThePlayerAndAnnounced) {
