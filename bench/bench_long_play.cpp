@@ -5,11 +5,13 @@
 // the previous one gave back: the resident size at the end of level 100 should be that of
 // level 10, give or take a few megabytes.
 //
-// Counters (MB): "rss_level10_MB" and "rss_level100_MB", the resident size when the 10th and
-// the 100th outcome line came; "growth_MB", the second less the first; "max_sampled_MB", the
-// largest sample; "levels" is how many outcome lines came. The current resident size, unlike a
-// peak from wait4, owes nothing to the process it was spawned from, so the game is started
-// straight from this program.
+// Counters (MB): "rss_level10_MB" and "rss_level100_MB", the resident size (VmRSS) when the
+// 10th and the 100th outcome line came; "growth_MB", the second less the first; "anon_growth_MB",
+// the same growth of the anonymous part (RssAnon), which a loaded machine does not shrink by
+// taking back the program's file pages (VmRSS then drops by up to the 14 MB of those);
+// "max_sampled_MB", the largest VmRSS sample; "levels", how many outcome lines came. The current
+// resident size, unlike a peak from wait4, owes nothing to the process it was spawned from, so
+// the game is started straight from this program.
 //
 // About half a minute on an optimised build; scripts/bench runs it only when asked
 // (`scripts/bench --long-play`).
@@ -39,14 +41,24 @@ constexpr int kLevels = 100;
 constexpr int kEarlyLevel = 10;
 constexpr int kSampleMs = 50;
 
-// The resident size of a process in KiB, from its status file; nothing once it is gone.
-std::optional<long> ResidentKb(pid_t pid) {
+// A process's resident memory in KiB, from its status file: the whole (VmRSS) and its
+// anonymous part (RssAnon: the heap, the stacks, the private maps).
+struct Resident {
+    long residentKb = 0;
+    long anonKb = 0;
+};
+
+// Nothing once the process is gone.
+std::optional<Resident> ResidentOf(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    Resident resident;
+    bool found = false;
     for (std::string line; std::getline(status, line);) {
-        long kb = 0;
-        if (std::sscanf(line.c_str(), "VmRSS: %ld kB", &kb) == 1) return kb;
+        found = std::sscanf(line.c_str(), "VmRSS: %ld kB", &resident.residentKb) == 1 || found;
+        std::sscanf(line.c_str(), "RssAnon: %ld kB", &resident.anonKb);
     }
-    return std::nullopt;
+    if (!found) return std::nullopt;
+    return resident;
 }
 
 // Whether a line of `blush autoplay` is a level's outcome (docs/autoplay.md).
@@ -57,7 +69,7 @@ bool IsOutcomeLine(std::string_view line) {
 }
 
 struct LongRun {
-    std::vector<long> outcomeKb;  // the resident size at each outcome line, in order
+    std::vector<Resident> outcome;  // the resident memory at each outcome line, in order
     long maxSampledKb = 0;
     int exitCode = -1;
 };
@@ -87,16 +99,14 @@ std::optional<LongRun> RunSampled(std::vector<std::string> words) {
     LongRun run;
     std::string pending;
     const auto sample = [&] {
-        if (const std::optional<long> kb = ResidentKb(child)) {
-            run.maxSampledKb = std::max(run.maxSampledKb, *kb);
-            return *kb;
-        }
-        return 0L;
+        const Resident now = ResidentOf(child).value_or(Resident{});
+        run.maxSampledKb = std::max(run.maxSampledKb, now.residentKb);
+        return now;
     };
     for (;;) {
         pollfd ready{output[0], POLLIN, 0};
         const int events = poll(&ready, 1, kSampleMs);
-        const long kb = sample();
+        const Resident now = sample();
         if (events < 0 && errno == EINTR) continue;
         if (events <= 0) {
             if (events < 0) break;
@@ -107,7 +117,8 @@ std::optional<LongRun> RunSampled(std::vector<std::string> words) {
         if (got <= 0) break;
         pending.append(chunk, static_cast<std::size_t>(got));
         for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
-            if (IsOutcomeLine(std::string_view(pending).substr(0, end))) run.outcomeKb.push_back(kb);
+            if (!IsOutcomeLine(std::string_view(pending).substr(0, end))) continue;
+            run.outcome.push_back(now);
         }
     }
     close(output[0]);
@@ -129,19 +140,21 @@ void HundredLevelsMemory(benchmark::State& state) {
     for (auto _ : state) {
         const std::optional<LongRun> done = RunSampled({blush.string(), "autoplay", "--levels", std::to_string(kLevels),
                                                         "--assets", assets});
-        if (!done || done->exitCode != 0 || done->outcomeKb.size() < static_cast<std::size_t>(kLevels)) {
+        if (!done || done->exitCode != 0 || done->outcome.size() < static_cast<std::size_t>(kLevels)) {
             state.SkipWithError("blush autoplay --levels 100 did not play its levels and exit with 0");
             return;
         }
         run = *done;
     }
-    const double early = static_cast<double>(run.outcomeKb[kEarlyLevel - 1]) / 1024.0;
-    const double late = static_cast<double>(run.outcomeKb[kLevels - 1]) / 1024.0;
+    const double early = static_cast<double>(run.outcome[kEarlyLevel - 1].residentKb) / 1024.0;
+    const double late = static_cast<double>(run.outcome[kLevels - 1].residentKb) / 1024.0;
     state.counters["rss_level10_MB"] = early;
     state.counters["rss_level100_MB"] = late;
     state.counters["growth_MB"] = late - early;
+    state.counters["anon_growth_MB"] =
+        static_cast<double>(run.outcome[kLevels - 1].anonKb - run.outcome[kEarlyLevel - 1].anonKb) / 1024.0;
     state.counters["max_sampled_MB"] = static_cast<double>(run.maxSampledKb) / 1024.0;
-    state.counters["levels"] = static_cast<double>(run.outcomeKb.size());
+    state.counters["levels"] = static_cast<double>(run.outcome.size());
 }
 BENCHMARK(HundredLevelsMemory)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1)->UseRealTime();
 
