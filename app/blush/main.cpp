@@ -10,6 +10,7 @@
 
 #include "app/host/AutoplayCommand.h"
 #include "app/host/SimCommand.h"
+#include "app/host/StopSignals.h"
 #include "app/window/PlayCommand.h"
 #include "engine/core/Log.h"
 #include "engine/platform/NativeLibrary.h"
@@ -56,6 +57,8 @@ int Usage(std::FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before any thread starts, so that every thread leaves the stop signals to the watcher.
+    blush::WatchStopSignals();
     if (argc < 2)
         return Usage(stderr);
     const char* command = argv[1];

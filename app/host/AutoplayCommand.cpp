@@ -12,6 +12,7 @@
 #include "app/host/CommandLine.h"
 #include "app/host/CommonOptions.h"
 #include "app/host/HostStart.h"
+#include "app/host/StopSignals.h"
 #include "app/host/TraceWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -92,6 +93,7 @@ AutoplayRun Play(const AutoplayOptions& options, std::ostream& out) {
         return run;
     }
     Engine engine(ToEngineOptions(options, *assets));
+    const StopSignalRun stopRun(engine);
     RegisterAllTypes(engine.Types());
     std::unique_ptr<TraceWriter> writer;
     if (trace) writer = MaskedTraceWriter(engine, *trace);
@@ -113,6 +115,10 @@ AutoplayRun Play(const AutoplayOptions& options, std::ostream& out) {
     }
     // Quitting delivers the focus loss and the quit notifications, so focus-driven saving runs.
     engine.Quit();
+    if (const int signal = StopSignalTaken()) {
+        run.exitCode = StopExitCode(signal);
+        run.message = "stopped by " + StopSignalName(signal);
+    }
     if (trace && !trace->good() && run.exitCode == kAutoplayPlayed) {
         run.exitCode = kAutoplayBadOptions;
         run.message = "writing the trace failed";
@@ -139,7 +145,8 @@ std::string AutoplayUsage() {
            AutoplayCommandLine(unused).OptionLines() +
            "\n"
            "exit codes: 0 the levels were played, 1 the bot could not go on (a step did not happen in\n"
-           "time, or the run's limit passed), 2 bad options, 3 no scene could be loaded\n";
+           "time, or the run's limit passed), 2 bad options, 3 no scene could be loaded, 128 + N stopped\n"
+           "by signal N (130 SIGINT, 143 SIGTERM, 129 SIGHUP)\n";
 }
 
 AutoplayRun RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err) {

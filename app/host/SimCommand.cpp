@@ -14,6 +14,7 @@
 #include "app/host/HostStart.h"
 #include "app/host/Script.h"
 #include "app/host/SimHost.h"
+#include "app/host/StopSignals.h"
 #include "app/host/TraceWriter.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
@@ -103,6 +104,7 @@ int Run(const SimOptions& options, const std::vector<ScriptCommand>& commands, s
         return kSimNotStarted;
     }
     Engine engine(ToEngineOptions(options, *assets));
+    const StopSignalRun stopRun(engine);
     RegisterAllTypes(engine.Types());
     std::unique_ptr<TraceWriter> writer;
     if (trace) writer = MaskedTraceWriter(engine, *trace);
@@ -115,6 +117,10 @@ int Run(const SimOptions& options, const std::vector<ScriptCommand>& commands, s
     }
 
     const SimOutcome outcome = host.Run(commands);
+    if (const int signal = StopSignalTaken()) {
+        err << "blush sim: stopped by " << StopSignalName(signal) << '\n';
+        return StopExitCode(signal);
+    }
     if (!outcome.message.empty())
         err << "blush sim: " << outcome.message << '\n';
     if (trace && !trace->good()) {
@@ -141,7 +147,7 @@ std::string SimUsage() {
            SimCommandLine(unused).OptionLines() +
            "\n"
            "exit codes: 0 the script finished, 1 a script error or the time limit, 2 bad options,\n"
-           "3 no scene could be loaded\n";
+           "3 no scene could be loaded, 128 + N stopped by signal N (130 SIGINT, 143 SIGTERM, 129 SIGHUP)\n";
 }
 
 int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

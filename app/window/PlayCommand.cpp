@@ -11,6 +11,7 @@
 #include "app/host/HostStart.h"
 #include "app/host/Script.h"
 #include "app/host/SimHost.h"
+#include "app/host/StopSignals.h"
 #include "app/window/WindowHost.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -96,6 +97,7 @@ int Run(const PlayOptions& options, const std::vector<ScriptCommand>& commands, 
         return kPlayNotStarted;
     }
     Engine engine(ToEngineOptions(options, *assets));
+    const StopSignalRun stopRun(engine);
     RegisterAllTypes(engine.Types());
 
     WindowSettings settings;
@@ -114,8 +116,14 @@ int Run(const PlayOptions& options, const std::vector<ScriptCommand>& commands, 
         return kPlayNotStarted;
     }
 
+    const auto stopped = [&err] {
+        const int signal = StopSignalTaken();
+        if (signal != 0) err << "blush play: stopped by " << StopSignalName(signal) << '\n';
+        return signal;
+    };
     if (mode == WindowMode::Play) {
         host.Run();
+        if (const int signal = stopped()) return StopExitCode(signal);
         return kPlaySucceeded;
     }
     SimHost script(engine);
@@ -124,6 +132,7 @@ int Run(const PlayOptions& options, const std::vector<ScriptCommand>& commands, 
         return host.SaveScreenshot(file, failure);
     });
     const SimOutcome outcome = script.Run(commands);
+    if (const int signal = stopped()) return StopExitCode(signal);
     if (!outcome.message.empty())
         err << "blush play: " << outcome.message << '\n';
     if (!options.screenshot.empty() && !host.SaveScreenshot(options.screenshot, error)) {
@@ -151,7 +160,8 @@ std::string PlayUsage() {
            "\n"
            "With --script or --screenshot the run is scripted: a fixed 1/60 s step, a screen of exactly --size.\n"
            "exit codes: 0 done, 1 a script error or the time limit, 2 bad options or an unwritable screenshot,\n"
-           "3 no scene could be loaded, 4 no display or no OpenGL 3.3 window\n";
+           "3 no scene could be loaded, 4 no display or no OpenGL 3.3 window,\n"
+           "128 + N stopped by signal N (130 SIGINT, 143 SIGTERM, 129 SIGHUP)\n";
 }
 
 int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

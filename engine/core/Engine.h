@@ -176,6 +176,9 @@ public:
     Resources& Loaded() { return *_resources; }
     SceneManager& Scenes() { return *_sceneManager; }
     const EngineOptions& Options() const { return _options; }
+    // The fresh data folder made when the options name none (removed with the engine); empty
+    // when the options name one.
+    const std::filesystem::path& TemporaryDataFolder() const { return _temporaryFolder; }
 
     // Per-run state of a static class: one T per engine, created on first use.
     template <class T>
