@@ -142,7 +142,7 @@ CommandOption SeedOption(std::uint32_t& seed, std::string_view what) {
 CommandOption SizeOption(int& width, int& height, std::string help, bool* given) {
     return {"--size", "WxH", std::move(help), [&width, &height, given](const std::string& value) {
                 const auto size = ParseSize(value);
-                if (!size) return std::string("WIDTHxHEIGHT in pixels, such as 720x1280");
+                if (!size) return std::string("WIDTHxHEIGHT in pixels, each side 1 to 8192, such as 720x1280");
                 width = size->first;
                 height = size->second;
                 if (given) *given = true;

@@ -33,8 +33,8 @@ struct PlayOptions {
     bool Scripted() const { return !screenshot.empty() || !script.empty(); }
 };
 
-// The options, or the first error ("--size needs WIDTHxHEIGHT in pixels, such as 720x1280,
-// got \"x\"").
+// The options, or the first error ("--size needs WIDTHxHEIGHT in pixels, each side 1 to 8192,
+// such as 720x1280, got \"x\"").
 struct PlayOptionsParse {
     PlayOptions options;
     std::string error;

@@ -78,6 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{{"--dt", "1e-12", "a"}, "--dt needs a frame step of 0.0001 to 1 seconds, got \"1e-12\""},
         BadOptions{{"--dt", "2", "a"}, "--dt needs a frame step of 0.0001 to 1 seconds, got \"2\""},
         BadOptions{{"--dt", "nan", "a"}, "--dt needs a frame step of 0.0001 to 1 seconds, got \"nan\""},
+        BadOptions{{"--dt", "inf", "a"}, "--dt needs a frame step of 0.0001 to 1 seconds, got \"inf\""},
+        BadOptions{{"--dt", "-0.01", "a"}, "--dt needs a frame step of 0.0001 to 1 seconds, got \"-0.01\""},
         BadOptions{{"--seed", "-1", "a"},
                    "--seed needs a whole number from 0 to 4294967295, got \"-1\""},
         BadOptions{{"--seed", "4294967296", "a"},
@@ -88,9 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "--epoch needs a whole number of milliseconds from -62135596800000 to 253402300799999 (years 1 "
                    "to 9999), got \"9223372036854775807\""},
         BadOptions{{"--size", "720", "a"},
-                   "--size needs WIDTHxHEIGHT in pixels, such as 720x1280, got \"720\""},
+                   "--size needs WIDTHxHEIGHT in pixels, each side 1 to 8192, such as 720x1280, got \"720\""},
         BadOptions{{"--size", "0x10", "a"},
-                   "--size needs WIDTHxHEIGHT in pixels, such as 720x1280, got \"0x10\""},
+                   "--size needs WIDTHxHEIGHT in pixels, each side 1 to 8192, such as 720x1280, got \"0x10\""},
         BadOptions{{"--max-seconds", "inf", "a"},
                    "--max-seconds needs a number of seconds above 0 and at most 2305843009, got \"inf\""}));
 

@@ -41,6 +41,13 @@ INSTANTIATE_TEST_SUITE_P(
     CollectorCommand, CollectorServeOptions,
     ::testing::Values(
         BadLine{{"--port", "65536"}, "--port needs a port number from 0 to 65535, got \"65536\""},
+        BadLine{{"--port", "-1"}, "--port needs a port number from 0 to 65535, got \"-1\""},
+        BadLine{{"--port", "80.5"}, "--port needs a port number from 0 to 65535, got \"80.5\""},
+        BadLine{{"--fail-rate", "nan"}, "--fail-rate needs a number from 0 to 1, got \"nan\""},
+        BadLine{{"--drop-rate", "inf"}, "--drop-rate needs a number from 0 to 1, got \"inf\""},
+        BadLine{{"--delay", "600001"},
+                "--delay needs a whole number of milliseconds from 0 to 600000, got \"600001\""},
+        BadLine{{"--delay", "-1"}, "--delay needs a whole number of milliseconds from 0 to 600000, got \"-1\""},
         BadLine{{"--fail-rate=1.5"}, "--fail-rate needs a number from 0 to 1, got \"1.5\""},
         BadLine{{"--drop-rate", "-0.1"}, "--drop-rate needs a number from 0 to 1, got \"-0.1\""},
         BadLine{{"--fail-rate", "0.75", "--drop-rate", "0.5"},

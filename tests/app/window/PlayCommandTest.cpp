@@ -27,7 +27,7 @@ TEST(PlayCommand, ParsesItsOptionsAndRefusesBadOnes) {
     EXPECT_FALSE(ParsePlayOptions({}).options.Scripted());
 
     EXPECT_EQ(ParsePlayOptions({"--size", "720"}).error,
-              "--size needs WIDTHxHEIGHT in pixels, such as 720x1280, got \"720\"");
+              "--size needs WIDTHxHEIGHT in pixels, each side 1 to 8192, such as 720x1280, got \"720\"");
     EXPECT_EQ(ParsePlayOptions({"--fullscreen"}).error, "unknown option \"--fullscreen\"");
     EXPECT_EQ(ParsePlayOptions({"--scene"}).error, "--scene needs a value");
     EXPECT_EQ(ParsePlayOptions({"level.txt"}).error, "unexpected word \"level.txt\"");
