@@ -10,6 +10,7 @@
 #include "app/collector/ReportText.h"
 #include "app/host/CommandLine.h"
 #include "app/host/CommonOptions.h"
+#include "engine/core/Printable.h"
 
 namespace blush::collector {
 
@@ -58,7 +59,7 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
         CollectorStore::OpenForReading(options.database, error);
     const auto rows = store ? store->Requests(options.app, error) : std::nullopt;
     if (!rows) {
-        err << "vesk-collector report: " << error << '\n';
+        err << "vesk-collector report: " << PrintableText(error) << '\n';
         return kCollectorFailed;
     }
     const ReportFigures figures = ReportFigures::Compute(*rows, options.app);

@@ -10,6 +10,7 @@
 #include "app/collector/CollectorStore.h"
 #include "app/host/CommandLine.h"
 #include "app/host/CommonOptions.h"
+#include "engine/core/Printable.h"
 
 namespace blush::collector {
 
@@ -103,7 +104,8 @@ int RunServeCommand(const std::vector<std::string>& args, std::ostream& out, std
         return kCollectorDone;
     }
     const auto fail = [&](const std::string& message) {
-        err << "vesk-collector serve: " << message << '\n';
+        // The configuration's and the database's texts may be anything.
+        err << "vesk-collector serve: " << PrintableText(message) << '\n';
         return kCollectorFailed;
     };
     std::string error;

@@ -18,6 +18,7 @@
 #include "app/host/TraceWriter.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Printable.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Application.h"
 #include "framework/FrameworkTypes.h"
@@ -122,7 +123,7 @@ int Run(const SimOptions& options, const std::vector<ScriptCommand>& commands, s
         return StopExitCode(signal);
     }
     if (!outcome.message.empty())
-        err << "blush sim: " << outcome.message << '\n';
+        err << "blush sim: " << PrintableText(outcome.message) << '\n';
     if (trace && !trace->good()) {
         err << "blush sim: writing the trace failed\n";
         return outcome.exitCode == kSimSucceeded ? kSimBadOptions : outcome.exitCode;
@@ -169,7 +170,7 @@ int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     const ScriptParse script = ParseScript(*text);
     if (!script.Ok()) {
-        err << "blush sim: " << options.script << ": " << script.error << '\n';
+        err << "blush sim: " << PrintableText(options.script + ": " + script.error) << '\n';
         return kSimScriptFailed;
     }
     try {

@@ -14,6 +14,7 @@
 #include "app/host/StopSignals.h"
 #include "app/window/WindowHost.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Printable.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataFolder.h"
 #include "framework/FrameworkTypes.h"
@@ -134,7 +135,7 @@ int Run(const PlayOptions& options, const std::vector<ScriptCommand>& commands, 
     const SimOutcome outcome = script.Run(commands);
     if (const int signal = stopped()) return StopExitCode(signal);
     if (!outcome.message.empty())
-        err << "blush play: " << outcome.message << '\n';
+        err << "blush play: " << PrintableText(outcome.message) << '\n';
     if (!options.screenshot.empty() && !host.SaveScreenshot(options.screenshot, error)) {
         err << "blush play: " << error << '\n';
         return outcome.exitCode == kPlaySucceeded ? kPlayBadOptions : outcome.exitCode;
@@ -185,7 +186,7 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         }
         ScriptParse script = ParseScript(*text);
         if (!script.Ok()) {
-            err << "blush play: " << options.script << ": " << script.error << '\n';
+            err << "blush play: " << PrintableText(options.script + ": " + script.error) << '\n';
             return kPlayScriptFailed;
         }
         commands = std::move(script.commands);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 
 namespace blush {
 
@@ -33,7 +34,7 @@ bool Assets::IsValidName(std::string_view name) {
 std::optional<std::filesystem::path> Assets::Resolve(std::string_view folder, std::string_view name,
                                                      std::string_view extension) const {
     if (!IsValidName(name)) {
-        _log.Error("Refused the asset name \"" + std::string(name) + "\": names are relative paths inside the assets folder");
+        _log.Error("Refused the asset name \"" + PrintableText(name) + "\": names are relative paths inside the assets folder");
         return std::nullopt;
     }
     std::filesystem::path path = _root / folder / (std::string(name) + std::string(extension));
@@ -44,7 +45,7 @@ std::optional<std::filesystem::path> Assets::Resolve(std::string_view folder, st
     if (!error) {
         const auto [baseEnd, unused] = std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end());
         if (baseEnd != base.end()) {
-            _log.Error("Refused the asset name \"" + std::string(name) + "\": it leads out of the assets folder");
+            _log.Error("Refused the asset name \"" + PrintableText(name) + "\": it leads out of the assets folder");
             return std::nullopt;
         }
     }
@@ -63,7 +64,7 @@ std::optional<std::string> Assets::LoadText(std::string_view folder, std::string
     if (!path) return std::nullopt;
     std::ifstream in(*path, std::ios::binary);
     if (!in) {
-        _log.Error("Missing asset file " + path->string());
+        _log.Error("Missing asset file " + PrintableText(path->string()));
         return std::nullopt;
     }
     std::ostringstream text;

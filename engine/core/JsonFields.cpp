@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 
 namespace blush {
 
@@ -85,8 +86,8 @@ std::string JsonReadFields::FieldPath(std::string_view name) const {
 void JsonReadFields::Mistyped(std::string_view name, const char* expected, const rapidjson::Value& got) {
     ++_errors;
     if (!_context.log) return;
-    _context.log->Error(_context.file + ": " + _context.path + ": " + FieldPath(name) + ": expected " + expected +
-                        ", got " + JsonKind(got));
+    _context.log->Error(PrintableText(_context.file + ": " + _context.path + ": " + FieldPath(name)) + ": expected " +
+                        expected + ", got " + JsonKind(got));
 }
 
 void JsonReadFields::Field(std::string_view name, bool& value) {
@@ -293,7 +294,8 @@ void JsonReadFields::ReferenceField(std::string_view name, Ref<Object>& value, c
         return;
     }
     ++_errors;
-    if (_context.log) _context.log->Error(_context.file + ": " + _context.path + ": " + FieldPath(name) + ": " + error);
+    if (_context.log)
+        _context.log->Error(PrintableText(_context.file + ": " + _context.path + ": " + FieldPath(name) + ": " + error));
 }
 
 bool JsonReadFields::BeginRecord(std::string_view name) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/Object.h"
+#include "engine/core/Printable.h"
 #include "engine/core/TypeName.h"
 
 namespace blush {
@@ -46,7 +47,7 @@ void Logger::Exception(const std::exception& error, std::string_view where, cons
 void Logger::Write(LogType type, std::string_view text, std::string_view stackTrace,
                    const Object* context) {
     LogMessage message{type, std::string(text), std::string(stackTrace),
-                       context ? context->Name() : std::string()};
+                       context ? PrintableText(context->Name()) : std::string()};
     Echo(message);
     if (OnOwnerThread()) {
         Deliver(message);

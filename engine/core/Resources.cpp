@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/core/JsonFields.h"
+#include "engine/core/Printable.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/TypeName.h"
 
@@ -33,7 +34,7 @@ void Resources::RegisterAlias(const std::type_info& base, const std::type_info& 
 void Resources::UnloadAll() { _loaded.clear(); }
 
 void Resources::WrongType(std::string_view name, const Asset& asset, const std::type_info& type) {
-    _engine.Log().Error("The asset \"" + std::string(name) + "\" is a " + TypeName(typeid(asset)) + ", not a " +
+    _engine.Log().Error("The asset \"" + PrintableText(name) + "\" is a " + TypeName(typeid(asset)) + ", not a " +
                         TypeName(type));
 }
 
@@ -56,7 +57,7 @@ Asset* Resources::Load(std::string_view name, const std::type_info& asked) {
     if (isData) {
         // Data assets may name each other; a loop would never end.
         if (!_loading.insert(std::string(name)).second) {
-            _engine.Log().Error("The data asset \"" + std::string(name) + "\" refers back to itself");
+            _engine.Log().Error("The data asset \"" + PrintableText(name) + "\" refers back to itself");
             return nullptr;
         }
         Asset* asset = LoadData(name);
@@ -79,12 +80,12 @@ Asset* Resources::Load(std::string_view name, const std::type_info& asked) {
     }
     if (auto loader = _loaders.find(std::type_index(type)); loader != _loaders.end()) {
         if (!Assets::IsValidName(name)) {
-            _engine.Log().Error("Refused the asset name \"" + std::string(name) + "\"");
+            _engine.Log().Error("Refused the asset name \"" + PrintableText(name) + "\"");
             return nullptr;
         }
         return Keep(kind, name, loader->second(name));
     }
-    _engine.Log().Error("No loader for assets of type " + TypeName(type) + " (asked for \"" + std::string(name) + "\")");
+    _engine.Log().Error("No loader for assets of type " + TypeName(type) + " (asked for \"" + PrintableText(name) + "\")");
     return nullptr;
 }
 
@@ -100,7 +101,7 @@ Asset* Resources::LoadData(std::string_view name) {
     const std::string typeName = typeMember->value.GetString();
     const DataAssetType* registered = _engine.Types().FindDataAsset(typeName);
     if (!registered) {
-        _engine.Log().Error(tree->File() + ": unknown data asset type \"" + typeName + "\"");
+        _engine.Log().Error(PrintableText(tree->File() + ": unknown data asset type \"" + typeName + "\""));
         return nullptr;
     }
     std::unique_ptr<DataAsset> asset = registered->create();

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/core/JsonFields.h"
+#include "engine/core/Printable.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeName.h"
@@ -73,7 +74,8 @@ private:
     Object* Resolve(const rapidjson::Value& value, const ReferenceTarget& target, GameObject& owner,
                     GameObject* prefabRoot, std::string& error);
     void Error(const std::string& path, const std::string& text) {
-        _engine.Log().Error(_file + ": " + path + ": " + text);
+        // Names, types and paths come from the file.
+        _engine.Log().Error(PrintableText(_file + ": " + path + ": " + text));
     }
 
     Engine& _engine;
@@ -342,8 +344,8 @@ public:
             if (component.get() == &object.transform() || !component->IsAlive()) continue;
             const ComponentType* type = _engine.Types().FindComponent(typeid(*component));
             if (!type) {
-                _engine.Log().Error(object.Path() + ": the component type " + TypeName(typeid(*component)) +
-                                    " is not registered, so it is not saved or cloned");
+                _engine.Log().Error(PrintableText(object.Path()) + ": the component type " +
+                                    TypeName(typeid(*component)) + " is not registered, so it is not saved or cloned");
                 continue;
             }
             writer.StartObject();

@@ -5,6 +5,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
+#include "engine/core/Printable.h"
 #include "engine/core/SceneBuilder.h"
 
 namespace blush {
@@ -44,7 +45,7 @@ SceneManager::SceneManager(Engine& engine) : _engine(engine) {
     if (const auto layers = root.FindMember("layers"); layers != root.MemberEnd() && layers->value.IsObject()) {
         for (const auto& layer : layers->value.GetObject()) {
             if (!layer.value.IsInt() || layer.value.GetInt() < 0 || layer.value.GetInt() >= LayerTable::kCount) {
-                _engine.Log().Error(settings->File() + ": layers: " + layer.name.GetString() +
+                _engine.Log().Error(settings->File() + ": layers: " + PrintableText(layer.name.GetString()) +
                                     ": expected a layer number from 0 to 31");
                 continue;
             }
@@ -150,7 +151,7 @@ void SceneManager::Advance() {
         if (operation->_stage == AsyncOperation::Stage::Requested) {
             // The file is read now, so activation later does not wait on the disk.
             if (operation->_sceneName.empty() || !_engine.AssetFiles().LoadJson("scenes", operation->_sceneName)) {
-                _engine.Log().Error("Scene \"" + operation->_sceneName + "\" could not be loaded");
+                _engine.Log().Error("Scene \"" + PrintableText(operation->_sceneName) + "\" could not be loaded");
                 operation->_failed = true;
                 operation->Complete();
                 _operations.erase(_operations.begin() + static_cast<std::ptrdiff_t>(i));

@@ -18,6 +18,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/Printable.h"
 #include "engine/core/Trace.h"
 
 // Sections: libcurl handles; checking a URL; one transfer (set-up and result); HttpClient's
@@ -450,7 +451,7 @@ struct HttpClient::Worker {
             const std::string url = TraceUrl(request.url);
             if (result.result != HttpResult::Success) {
                 done->log.Warning("HTTP " + request.method + " " + url + ": " +
-                                  std::string(HttpResultName(result.result)) + " (" + result.error +
+                                  std::string(HttpResultName(result.result)) + " (" + PrintableText(result.error) +
                                   ")");
             }
             done->trace.Http(url, result.responseCode, result.body.size(), request.tryCount);

@@ -165,7 +165,7 @@ std::string DesktopVeskController::getBuildNumber() {
 }
 
 void DesktopVeskController::showAlertDialog(const std::string& title, const std::string& message) {
-    _engine.Log().Info("VeskController alert: " + title + ": " + message);
+    _engine.Log().Info("VeskController alert: " + PrintableText(title) + ": " + PrintableText(message));
     _callbacks.ShowAlertCallBack();
 }
 

@@ -106,7 +106,7 @@ bool MergeIntoFailed(RequestQueueState& state, VeskRequest&& entry) {
 // An unreadable queue file goes aside under a name of its own, never overwritten unread.
 void SetAsideUnreadable(std::string_view reason) {
     Logger& log = Engine::Current().Log();
-    const std::string what = "(Vesk) the queue file cannot be read (" + std::string(reason) + ")";
+    const std::string what = "(Vesk) the queue file cannot be read (" + PrintableText(reason) + ")";
     std::string error;
     if (const std::optional<std::string> aside = Utilities::SetAsideUnreadable(RequestQueueSystem::QUEUE_DATA_FILE, error)) {
         log.Error(what + "; it is kept as " + *aside + " and a new one is started");

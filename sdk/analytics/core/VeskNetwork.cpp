@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Printable.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/SettingsStore.h"
 #include "sdk/analytics/bridge/VeskAndroidPlugin.h"
@@ -95,7 +96,7 @@ Routine VeskNetwork::PostWithInitResponse(InitData initData) {
     const HttpResponse& response = exchange->Response();
     log.Info("Request Result " + std::string(HttpResultName(response.result)));
     if (response.result != HttpResult::Success) {
-        log.Info(response.error);
+        log.Info(PrintableText(response.error));
         state.isInitRequestDone = true;
     } else if (response.responseCode == 200) {
         if (IsBlank(response.body)) {
@@ -104,13 +105,13 @@ Routine VeskNetwork::PostWithInitResponse(InitData initData) {
             InitResponse received;
             std::string error;
             if (!FromJson(response.body, received, error)) {
-                log.Warning("(Vesk) the init response is not readable: " + error);
+                log.Warning("(Vesk) the init response is not readable: " + PrintableText(error));
                 state.isInitRequestDone = true;
                 co_return;
             }
             state.initData = std::move(initData);
             state.initResponse = std::move(received);
-            log.Info("(Vesk Raw) " + response.body);
+            log.Info("(Vesk Raw) " + PrintableText(response.body));
             log.Info("Init Request Success");
             state.isInitRequestSuccess = true;
             state.isInitRequestDone = true;
@@ -135,7 +136,7 @@ Routine VeskNetwork::Post(VeskRequest request) {
     std::int64_t since = 0;
     if (__builtin_sub_overflow(now, request.lastTryTS, &since)) since = 0;
     Engine::Current().Log().Info(std::to_string(request.tryCount) + " - " + std::to_string(since) + " -> " +
-                                 request.url);
+                                 PrintableText(request.url));
     ++request.tryCount;
     request.lastTryTS = now;
     if (request.userId.empty()) co_return;

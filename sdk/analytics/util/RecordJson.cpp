@@ -1,6 +1,7 @@
 #include "sdk/analytics/util/RecordJson.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Printable.h"
 #include "engine/core/TypeName.h"
 
 namespace blush {
@@ -9,7 +10,7 @@ void WarnMistyped(const std::type_info& record, const std::vector<std::string>& 
     Engine* engine = Engine::CurrentOrNull();
     if (!engine) return;
     for (const std::string& line : mistyped) {
-        engine->Log().Warning("(Vesk) " + TypeName(record) + ": " + line + "; the field keeps its default");
+        engine->Log().Warning("(Vesk) " + TypeName(record) + ": " + PrintableText(line) + "; the field keeps its default");
     }
 }
 
