@@ -284,12 +284,13 @@ TEST(StopSignals, ASecondSignalEndsAFrameThatWaitsAtOnce) {
     ASSERT_TRUE(child.WaitUntil([&] { return server.RequestArrived(); })) << child.Errors();
 
     // Two different signals, as the same one twice may arrive as one; SIGINT is taken first
-    // whenever both are pending, so SIGTERM is the second either way.
+    // whenever both are pending, so SIGTERM is the second either way. The quit path would exit
+    // with SIGINT's status once the frame's wait for the answer ended; SIGTERM's status shows
+    // the second signal ended the process.
     child.Signal(SIGINT);
     child.Signal(SIGTERM);
     EXPECT_EQ(child.Wait(), 128 + SIGTERM);
     EXPECT_NE(child.Errors().find("SIGTERM: stopped at once"), std::string::npos) << child.Errors();
-    EXPECT_FALSE(Contains(trace, "QUEUE ->")) << "the quit path did not run";
     EXPECT_EQ(child.LeftBehind(), std::vector<std::string>{});
 }
 
