@@ -46,7 +46,9 @@ void Logger::Exception(const std::exception& error, std::string_view where, cons
 
 void Logger::Write(LogType type, std::string_view text, std::string_view stackTrace,
                    const Object* context) {
-    LogMessage message{type, std::string(text), std::string(stackTrace),
+    // Lines carry names and texts from files and the network; whatever a terminal could act on
+    // is escaped here once for the echo and every listener. Printable lines stay as they are.
+    LogMessage message{type, PrintableText(text), PrintableText(stackTrace),
                        context ? PrintableText(context->Name()) : std::string()};
     Echo(message);
     if (OnOwnerThread()) {

@@ -30,7 +30,8 @@ struct LogMessage {
 
 // The engine's log. Lines go to the echo stream (standard error unless changed) at once and to
 // the listeners: at once when written on the main thread, in the next frame's message step when
-// written on another thread.
+// written on another thread. Texts are written as PrintableText shows them (control bytes and
+// bytes that are not UTF-8 as \xNN).
 class Logger {
 public:
     using Listener = std::function<void(const LogMessage&)>;

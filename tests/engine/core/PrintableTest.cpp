@@ -58,8 +58,8 @@ TEST_P(Hostile, IsEscapedByteForByteAndValidTextIsKept) {
     EXPECT_EQ(Printable(GetParam().raw), "'" + GetParam().shown + "'");
 }
 
-// Names and types from a scene file reach the log in the lines about the file, and an object's
-// name in every line logged with it as the context.
+// Names and types from a scene file reach the log in the lines about the file, in lines the
+// game writes with an object's name, and as the context of every line logged about the object.
 TEST_P(Hostile, IsEscapedWhereSceneFileTextReachesTheLog) {
     const HostileText& hostile = GetParam();
     if (hostile.raw.find('\0') != std::string::npos)
@@ -79,11 +79,14 @@ TEST_P(Hostile, IsEscapedWhereSceneFileTextReachesTheLog) {
     GameObject& object = *engine.ActiveScene()->Roots()[0];
     EXPECT_EQ(object.Name(), "N" + hostile.raw) << "the object keeps its name; only the log escapes it";
     engine.Loaded().Load<DataAsset>("Odd");
+    // As the game's own lines put a name in: the log escapes it wherever it came from.
+    engine.Log().Info("UndoButton on \"" + object.Name() + "\": nothing to undo");
     engine.Log().Warning("the object said nothing", &object);
 
     EXPECT_TRUE(capture.Contains(LogType::Error, "scenes/Hostile.json: /N" + hostile.shown +
                                                      ": unknown component type \"T" + hostile.shown + "\""));
     EXPECT_TRUE(capture.Contains(LogType::Error, "data/Odd.json: unknown data asset type \"D" + hostile.shown + "\""));
+    EXPECT_TRUE(capture.Contains(LogType::Info, "UndoButton on \"N" + hostile.shown + "\": nothing to undo"));
     ASSERT_FALSE(capture.lines.empty());
     EXPECT_EQ(capture.lines.back().context, "N" + hostile.shown);
     for (const LogMessage& line : capture.lines) {
