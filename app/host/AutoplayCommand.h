@@ -51,6 +51,8 @@ inline constexpr int kAutoplayPlayed = 0;
 inline constexpr int kAutoplayStuck = 1;       // the bot could not go on: a wait or the run's limit passed
 inline constexpr int kAutoplayBadOptions = 2;  // bad command line or trace file
 inline constexpr int kAutoplayNotStarted = 3;  // no first scene could be loaded
+// Stopped by signal N (SIGINT, SIGTERM, SIGHUP) in the blush executable: StopExitCode(N), 128 + N
+// (app/host/StopSignals.h).
 
 // Game seconds a run may take per level asked for, unless --max-seconds says otherwise.
 inline constexpr double kAutoplaySecondsPerLevel = 300.0;

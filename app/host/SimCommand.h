@@ -45,6 +45,8 @@ inline constexpr int kSimSucceeded = 0;
 inline constexpr int kSimScriptFailed = 1;  // script error, timed-out `until`, time limit passed
 inline constexpr int kSimBadOptions = 2;    // bad command line, unreadable script or trace file
 inline constexpr int kSimNotStarted = 3;    // no scene to load, the load failed, or no engine
+// Stopped by signal N (SIGINT, SIGTERM, SIGHUP) in the blush executable: StopExitCode(N), 128 + N
+// (app/host/StopSignals.h).
 
 // Parses the words after "sim". Options take their value as the next word or after '='
 // ("--dt 0.02", "--dt=0.02"); the script is the one word that is not an option, or --script.

@@ -48,6 +48,8 @@ inline constexpr int kPlayScriptFailed = 1;  // script error, timed-out `until`,
 inline constexpr int kPlayBadOptions = 2;    // bad command line, unreadable script, unwritable screenshot
 inline constexpr int kPlayNotStarted = 3;    // no scene to load, or the load failed
 inline constexpr int kPlayNoDisplay = 4;     // no display, or no window or OpenGL 3.3 context
+// Stopped by signal N (SIGINT, SIGTERM, SIGHUP) in the blush executable: StopExitCode(N), 128 + N
+// (app/host/StopSignals.h).
 
 // Parses the words after "play". Options take their value as the next word or after '='.
 PlayOptionsParse ParsePlayOptions(const std::vector<std::string>& args);
