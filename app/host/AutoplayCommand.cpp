@@ -41,6 +41,7 @@ CommandLine AutoplayCommandLine(AutoplayOptions& options) {
         .Add(DataOption(options.dataFolder, "a fresh one, removed afterwards",
                         "give one to go on from the stored level in a later run"))
         .Add(TraceOption(options.traceFile))
+        .Add(EpochOption(options.epochMs))
         .Add(SizeOption(options.width, options.height, "the screen size in pixels (default: 720x1280)"))
         .Add(MaxSecondsOption(options.maxSeconds,
                               fmt::format("game seconds the run may take (default: {} per level)", kAutoplaySecondsPerLevel)))
@@ -58,6 +59,7 @@ EngineOptions ToEngineOptions(const AutoplayOptions& options, const std::filesys
     EngineOptions engine;
     engine.dataFolder = options.dataFolder;
     engine.seed = options.seed;
+    if (options.epochMs) engine.epochMs = *options.epochMs;
     engine.assetsFolder = assets;
     engine.screenWidth = options.width;
     engine.screenHeight = options.height;

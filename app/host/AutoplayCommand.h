@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct AutoplayOptions {
     std::filesystem::path assetsFolder;   // empty: found as FindAssetsFolder says
     std::filesystem::path dataFolder;     // empty: a fresh temporary folder, removed afterwards
     std::string traceFile;                // empty: no trace; "-": standard output
+    std::optional<std::int64_t> epochMs;  // the wall clock's start (UTC ms); empty: the engine's default
     int width = 720;                      // the screen in pixels
     int height = 1280;
     double maxSeconds = 0.0;              // game seconds the run may take; 0: 300 per level

@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/platform/HttpClient.h"
 
@@ -135,6 +136,20 @@ CommandOption SeedOption(std::uint32_t& seed, std::string_view what) {
                 const auto number = ParseNumber<std::uint32_t>(value);
                 if (!number) return std::string("a whole number from 0 to 4294967295");
                 seed = *number;
+                return std::string{};
+            }};
+}
+
+CommandOption EpochOption(std::optional<std::int64_t>& epochMs) {
+    return {"--epoch", "MS", fmt::format("the wall clock's start, UTC milliseconds (default: {})", EngineOptions{}.epochMs),
+            [&epochMs](const std::string& value) {
+                // Years 1 to 9999, which the wall clock writes as dates.
+                constexpr std::int64_t kFirst = -62'135'596'800'000;
+                constexpr std::int64_t kLast = 253'402'300'799'999;
+                std::int64_t epoch = 0;
+                if (!ParseWholeNumber(value, epoch) || epoch < kFirst || epoch > kLast)
+                    return fmt::format("a whole number of milliseconds from {} to {} (years 1 to 9999)", kFirst, kLast);
+                epochMs = epoch;
                 return std::string{};
             }};
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,9 @@ CommandOption AssetsOption(std::filesystem::path& folder);
 CommandOption DataOption(std::filesystem::path& folder, std::string_view defaultText, std::string_view more = {});
 // --seed N, 0 to 4294967295: "{what} (default: 0)".
 CommandOption SeedOption(std::uint32_t& seed, std::string_view what);
+// --epoch MS: the simulated wall clock's start, UTC milliseconds of the years 1 to 9999; empty:
+// the engine's default.
+CommandOption EpochOption(std::optional<std::int64_t>& epochMs);
 // --size WxH, each side 1 to 8192 pixels; `given` (when not null) records that it was given.
 CommandOption SizeOption(int& width, int& height, std::string help, bool* given = nullptr);
 // --max-seconds S.

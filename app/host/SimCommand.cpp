@@ -38,17 +38,7 @@ CommandLine SimCommandLine(SimOptions& options) {
         .Add(TraceOption(options.traceFile))
         .Add(FrameStepOption(options.step))
         .Add(SeedOption(options.seed, "the engine's random seed"))
-        .Add({"--epoch", "MS", fmt::format("the wall clock's start, UTC milliseconds (default: {})", EngineOptions{}.epochMs),
-              [&options](const std::string& value) {
-                  // Years 1 to 9999, which the wall clock writes as dates.
-                  constexpr std::int64_t kFirst = -62'135'596'800'000;
-                  constexpr std::int64_t kLast = 253'402'300'799'999;
-                  std::int64_t epoch = 0;
-                  if (!ParseWholeNumber(value, epoch) || epoch < kFirst || epoch > kLast)
-                      return fmt::format("a whole number of milliseconds from {} to {} (years 1 to 9999)", kFirst, kLast);
-                  options.epochMs = epoch;
-                  return std::string{};
-              }})
+        .Add(EpochOption(options.epochMs))
         .Add(SizeOption(options.width, options.height, "the screen size in pixels (default: 720x1280)"))
         .Add(MaxSecondsOption(options.maxSeconds, "game seconds the script may take (default: 600)"))
         .Add(VeskUrlOption(options.veskUrl))

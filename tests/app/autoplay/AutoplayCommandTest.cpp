@@ -37,6 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{{"--levels", "99999999999"},
                                 "--levels needs a whole number of levels from 1 to 7686143, got \"99999999999\""},
                       ParseCase{{"--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295, got \"-1\""},
+                      ParseCase{{"--epoch", "1.5"},
+                                "--epoch needs a whole number of milliseconds from -62135596800000 to 253402300799999 "
+                                "(years 1 to 9999), got \"1.5\""},
                       ParseCase{{"--max-seconds", "0"}, "--max-seconds needs a number of seconds above 0 and at most 2305843009, got \"0\""},
                       ParseCase{{"--levels", "7686143"}, ""},
                       ParseCase{{"--levels", "40000000"},
@@ -47,19 +50,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AutoplayCommand, ParsedValuesLandInTheOptions) {
     const AutoplayOptionsParse parsed =
-        ParseAutoplayOptions({"--levels=6", "--skill", "0.25", "--seed", "42", "--data", "/tmp/d", "--help"});
+        ParseAutoplayOptions({"--levels=6", "--skill", "0.25", "--seed", "42", "--data", "/tmp/d", "--epoch=86400000",
+                              "--help"});
     ASSERT_TRUE(parsed.Ok()) << parsed.error;
     EXPECT_EQ(parsed.options.levels, 6);
     EXPECT_FLOAT_EQ(parsed.options.skill, 0.25f);
     EXPECT_EQ(parsed.options.seed, 42u);
     EXPECT_EQ(parsed.options.dataFolder, "/tmp/d");
+    EXPECT_EQ(parsed.options.epochMs, 86400000);
     EXPECT_TRUE(parsed.options.help);
 }
 
 TEST(AutoplayCommand, HelpListsEveryOptionAndTheExitCodes) {
     std::ostringstream out, err;
     EXPECT_EQ(RunAutoplayCommand({"--help"}, out, err), kAutoplayPlayed);
-    for (const char* option : {"--levels", "--skill", "--seed", "--assets", "--data", "--trace", "--max-seconds"})
+    for (const char* option :
+         {"--levels", "--skill", "--seed", "--assets", "--data", "--trace", "--epoch", "--max-seconds"})
         EXPECT_NE(out.str().find(option), std::string::npos) << option;
     EXPECT_NE(out.str().find("exit codes"), std::string::npos);
 }
