@@ -45,7 +45,7 @@ NativeClass DesktopVeskController::DefineClass() {
     return controller;
 }
 
-struct DesktopVeskController::Ledger {
+struct DesktopVeskController::Ledger : std::enable_shared_from_this<Ledger> {
     struct Pending {
         VeskPostCall call;
         std::uint64_t sequence;
@@ -65,13 +65,30 @@ struct DesktopVeskController::Ledger {
         const auto found = std::find_if(pending.begin(), pending.end(),
                                         [&](const Pending& waiting) { return waiting.call == call; });
         if (found == pending.end()) return;
-        outbox.Remove(found->sequence);
+        const std::uint64_t sequence = found->sequence;
         pending.erase(found);
+        if (outcome.result == HttpResult::Success) {
+            outbox.Remove(sequence);
+        } else {
+            RemoveFailed(sequence);
+        }
+    }
+
+    // Main thread, just after a FailedRequest answer for the entry was delivered.
+    void RemoveFailed(std::uint64_t sequence) {
+        if (!hold) {
+            outbox.Remove(sequence);
+            return;
+        }
+        hold([ledger = weak_from_this(), sequence] {
+            if (const auto alive = ledger.lock()) alive->outbox.Remove(sequence);
+        });
     }
 
     Engine& engine;
     VeskOutbox outbox;
     std::deque<Pending> pending;
+    FailedPostHold hold;
 };
 
 DesktopVeskController::DesktopVeskController(Engine& engine, std::shared_ptr<NativeObject> activity)
@@ -200,6 +217,10 @@ void DesktopVeskController::WaitForPosts(double seconds) {
     _engine.DeliverMessages();
 }
 
+void DesktopVeskController::HoldFailedPosts(FailedPostHold hold) {
+    _ledger->hold = std::move(hold);
+}
+
 void DesktopVeskController::SetTransport(std::unique_ptr<VeskPostTransport> transport) {
     _transport = std::move(transport);
     _ownTransport = false;
@@ -216,7 +237,7 @@ void DesktopVeskController::AnswerLeftOverPosts() {
         // Posted together from the main thread: both run in the next message step, answer first.
         _callbacks.FailedRequest(std::move(entry.requestJson));
         _engine.Messages().Post([ledger = std::weak_ptr<Ledger>(_ledger), sequence = entry.sequence] {
-            if (const auto alive = ledger.lock()) alive->outbox.Remove(sequence);
+            if (const auto alive = ledger.lock()) alive->RemoveFailed(sequence);
         });
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,9 @@ class Engine;
 //    removed. Without a transport the post is not sent, no answer comes and the entry stays.
 // At creation, every post that an earlier run left in the outbox is answered FailedRequest
 // with its stored record, oldest first, and removed once delivered.
+// The entry of a post answered FailedRequest (from the service or from the outbox) goes only
+// when the hold given to HoldFailedPosts lets it: the SDK keeps it until its queue file holds
+// the request, so a kill in between finds the request on disk in one of the two places.
 // Answers reach the SDK object only through the main-thread message queue (VeskCallbacks).
 class DesktopVeskController final : public NativeObject {
 public:
@@ -66,6 +70,10 @@ public:
     // At a normal quit: waits up to `seconds` for the posts in flight and delivers their answers
     // at once (removing their outbox entries); what is not answered by then stays in the outbox.
     void WaitForPosts(double seconds);
+    // Receives the removal of each outbox entry whose post was answered FailedRequest, and runs
+    // it once the request is kept elsewhere; none (the default): the entry goes with its answer.
+    using FailedPostHold = std::function<void(std::function<void()> remove)>;
+    void HoldFailedPosts(FailedPostHold hold);
     const VeskCallbacks& Callbacks() const { return _callbacks; }
     const std::shared_ptr<NativeObject>& Activity() const { return _activity; }
 

@@ -21,10 +21,11 @@ QueueFileWriter::~QueueFileWriter() {
     _worker.join();
 }
 
-void QueueFileWriter::Schedule(std::function<std::string()> makeText) {
+void QueueFileWriter::Schedule(std::function<std::string()> makeText, std::function<void()> written) {
     {
         std::lock_guard lock(_mutex);
         _scheduled = std::move(makeText);
+        if (written) _scheduledWritten.push_back(std::move(written));
     }
     _changed.notify_all();
 }
@@ -32,6 +33,8 @@ void QueueFileWriter::Schedule(std::function<std::string()> makeText) {
 bool QueueFileWriter::WriteNow(std::string_view text) {
     std::unique_lock lock(_mutex);
     _scheduled = nullptr;
+    // The newer text holds what the scheduled one did.
+    std::vector<std::function<void()>> waiting = std::exchange(_scheduledWritten, {});
     _changed.wait(lock, [this] { return !_writing; });
     // Held across the write, so the worker cannot start an older one meanwhile.
     std::string error;
@@ -40,8 +43,16 @@ bool QueueFileWriter::WriteNow(std::string_view text) {
     const bool report = !written && error != _lastError;
     _lastError = error;
     lock.unlock();
-    if (report) _log.Error("(Vesk) could not write " + Printable(_file.string()) + ": " + error);
-    return written;
+    if (!written) {
+        lock.lock();
+        _scheduledWritten.insert(_scheduledWritten.begin(), std::make_move_iterator(waiting.begin()),
+                                 std::make_move_iterator(waiting.end()));
+        lock.unlock();
+        if (report) _log.Error("(Vesk) could not write " + Printable(_file.string()) + ": " + error);
+        return false;
+    }
+    for (std::function<void()>& then : waiting) _queue.Post(std::move(then));
+    return true;
 }
 
 void QueueFileWriter::Flush() {
@@ -66,6 +77,7 @@ void QueueFileWriter::Run() {
         if (!_scheduled) return;  // stopping with nothing left to write
         const std::function<std::string()> makeText = std::move(_scheduled);
         _scheduled = nullptr;
+        std::vector<std::function<void()>> waiting = std::exchange(_scheduledWritten, {});
         _writing = true;
         lock.unlock();
         const std::string text = makeText();
@@ -77,7 +89,12 @@ void QueueFileWriter::Run() {
         _lastError = error;
         if (written) {
             ++_writes;
-        } else if (!_stopping && report) {
+            for (std::function<void()>& then : waiting) _queue.Post(std::move(then));
+        } else {
+            _scheduledWritten.insert(_scheduledWritten.begin(), std::make_move_iterator(waiting.begin()),
+                                     std::make_move_iterator(waiting.end()));
+        }
+        if (!written && !_stopping && report) {
             Logger& log = _log;
             const std::string line = "(Vesk) could not write " + Printable(_file.string()) + ": " + error;
             _queue.Post([&log, line] { log.Error(line); });

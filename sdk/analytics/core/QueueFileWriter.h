@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace blush {
 
@@ -24,6 +25,9 @@ class MainThreadQueue;
 // main-thread queue; a failure the same as the one before it (a read-only file fails every
 // write alike) is not logged again until a write succeeds. Destroying the writer finishes the
 // scheduled write, then joins.
+// What waits for a scheduled text to be on disk (`written`) is posted to the main-thread queue
+// once a file holding that text or a newer one has replaced the old: after a failed write it
+// waits for the next one that succeeds.
 class QueueFileWriter {
 public:
     QueueFileWriter(std::filesystem::path file, MainThreadQueue& queue, Logger& log);
@@ -32,7 +36,7 @@ public:
     QueueFileWriter& operator=(const QueueFileWriter&) = delete;
 
     // `makeText` runs on the worker and must own everything it reads.
-    void Schedule(std::function<std::string()> makeText);
+    void Schedule(std::function<std::string()> makeText, std::function<void()> written = {});
     // False, with an error line, when the file could not be replaced.
     bool WriteNow(std::string_view text);
     // Waits until nothing is scheduled or being written.
@@ -51,6 +55,7 @@ private:
     mutable std::mutex _mutex;
     std::condition_variable _changed;
     std::function<std::string()> _scheduled;
+    std::vector<std::function<void()>> _scheduledWritten;
     bool _writing = false;
     bool _stopping = false;
     std::uint64_t _writes = 0;

@@ -32,6 +32,8 @@ struct RequestQueueState {
     // The lists changed since the file was last handed a text.
     bool dirty = false;
     bool frameHooked = false;
+    // What waits for the next write of the file (WhenFiled).
+    std::vector<std::function<void()>> waitingForFile;
     std::unique_ptr<QueueFileWriter> writer;
 };
 
@@ -69,8 +71,14 @@ void PersistIfChanged(RequestQueueState& state) {
     QueueFileWriter* writer = Writer(state);
     if (!writer || writer->Busy()) return;
     state.dirty = false;
+    std::function<void()> written;
+    if (!state.waitingForFile.empty()) {
+        written = [waiting = std::exchange(state.waitingForFile, {})] {
+            for (const std::function<void()>& then : waiting) then();
+        };
+    }
     // The copy is made here; the JSON text, on the writer's thread.
-    writer->Schedule([data = PendingCopy(state)] { return ToJson(*data); });
+    writer->Schedule([data = PendingCopy(state)] { return ToJson(*data); }, std::move(written));
 }
 
 // The lists changed: the file follows at the end of the frame, off the frame. However many
@@ -268,14 +276,27 @@ void RequestQueueSystem::SaveQueues() {
     state.failedRequestQueue.clear();
     const std::string json = ToJson(data);
     Engine::Current().Log().Info("QUEUE -> " + json);
-    if (QueueFileWriter* writer = Writer(state)) writer->WriteNow(json);
+    std::vector<std::function<void()>> waiting = std::exchange(state.waitingForFile, {});
+    QueueFileWriter* writer = Writer(state);
+    const bool written = writer && writer->WriteNow(json);
     state.savedInFile = std::move(data.queue);
     state.dirty = false;
+    if (written) {
+        for (const std::function<void()>& then : waiting) then();
+    } else {
+        state.waitingForFile = std::move(waiting);
+    }
 }
 
 void RequestQueueSystem::RebuildQueue() {
     RequestQueueState& state = State();
     if (ReadFileBack(state)) Changed(state);
+}
+
+void RequestQueueSystem::WhenFiled(std::function<void()> then) {
+    RequestQueueState& state = State();
+    state.waitingForFile.push_back(std::move(then));
+    Changed(state);
 }
 
 bool RequestQueueSystem::processQueues() { return State().processQueues; }

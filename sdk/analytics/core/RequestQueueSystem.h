@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "sdk/analytics/records/VeskRequest.h"
@@ -54,6 +55,11 @@ public:
     // every entry read gets its url rebuilt from its requestType and tryCount 0. A file that
     // cannot be read is renamed aside (QUEUE_DATA_FILE + ".unreadable-<ms>") with an error line.
     static void RebuildQueue();
+    // Runs `then` on the main thread once the queue file holds the lists as they are now: after
+    // the first write that starts after this call and succeeds (none while the file cannot be
+    // written). For a copy kept elsewhere until the file can stand in for it: the native side's
+    // record of a post answered FailedRequest.
+    static void WhenFiled(std::function<void()> then);
 
     // Whether the per-frame step may send (false from focus loss to focus gain).
     static bool processQueues();

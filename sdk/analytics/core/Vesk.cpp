@@ -176,7 +176,7 @@ Routine Vesk::InitAsync() {
         log.Info("----> New User");
     }
 
-    VeskAndroidPlugin::Init();
+    StartNativeSide();
 
     InitData initData = InitData::CreateInitData(VeskBase::CurrentSession().start_time);
     StartCoroutine(VeskNetwork::PostWithInitResponse(initData));
@@ -222,6 +222,13 @@ void Vesk::OnApplicationQuit() {
     // controller's outbox for the next start.
     if (auto* controller = dynamic_cast<DesktopVeskController*>(VeskAndroidPlugin::Controller().get()))
         controller->WaitForPosts(kQuitWaitSeconds);
+}
+
+void Vesk::StartNativeSide() {
+    VeskAndroidPlugin::Init();
+    if (auto* controller = dynamic_cast<DesktopVeskController*>(VeskAndroidPlugin::Controller().get())) {
+        controller->HoldFailedPosts([](std::function<void()> remove) { RequestQueueSystem::WhenFiled(std::move(remove)); });
+    }
 }
 
 void Vesk::SendSessionData() {

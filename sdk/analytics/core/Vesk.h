@@ -67,6 +67,11 @@ public:
     void SetConsentStatus(const std::string& status);
     void ShowAlertCallBack();
 
+    // Starts the native side (VeskAndroidPlugin::Init). The desktop controller then keeps the
+    // outbox entry of a post answered FailedRequest until the queue file holds the request
+    // (RequestQueueSystem::WhenFiled), so a run killed in between loses nothing.
+    static void StartNativeSide();
+
     // Marks the start-up sequence as finished (the sequence's last step; tests).
     static void SetInit(bool isInit);
 

@@ -13,12 +13,15 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "sdk/analytics/bridge/VeskAndroidPlugin.h"
+#include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "sdk/analytics/bridge/VeskOutbox.h"
 #include "sdk/analytics/core/RequestQueueSystem.h"
 #include "sdk/analytics/core/Vesk.h"
 #include "sdk/analytics/records/EventData.h"
@@ -42,7 +45,7 @@ struct SdkRun {
         sdk.AddSdkObject();
         Vesk::SetInit(true);
         RequestQueueSystem::RebuildQueue();
-        VeskAndroidPlugin::Init();
+        Vesk::StartNativeSide();
     }
     static EngineOptions Options(const std::string& folder, const std::string& url) {
         EngineOptions options = test::WithServiceAddress(url);
@@ -171,6 +174,72 @@ TEST(FlakyService, ReceivesEveryRequestOnceItRecovers) {
     EXPECT_EQ(types.size(), static_cast<std::size_t>(kRequests));
     EXPECT_FALSE(types.contains("event_" + std::to_string(kRequests))) << "a request without a user id was sent";
     EXPECT_TRUE(RequestQueueSystem::FailedRequestQueue().empty());
+}
+
+// Whether `text` names the event `type` (an outbox entry or the queue file holds the body as a
+// JSON text, the type's letters as they are).
+bool Holds(const std::string& text, const std::string& type) { return text.find(type) != std::string::npos; }
+
+bool OutboxHolds(const DataFolder& files, const std::string& type) {
+    for (const VeskOutbox::Entry& entry : VeskOutbox::ReadAll(files)) {
+        if (Holds(entry.requestJson, type)) return true;
+    }
+    return false;
+}
+
+// A post answered FailedRequest is on disk at every moment: its outbox entry goes only once the
+// queue file holds the request, so while the file cannot be written (a folder stands in its
+// place) the entry stays, and a kill then loses nothing; once the file is written it goes.
+// Both ways an answer comes: from the service, and from the outbox a killed run left.
+TEST(FailedPost, LeavesTheOutboxOnlyOnceTheQueueFileHoldsIt) {
+    for (const bool leftByAKilledRun : {false, true}) {
+        SCOPED_TRACE(leftByAKilledRun ? "answered from the outbox" : "answered by the service");
+        test::TempFolder folder;
+        test::LoopbackServer server;
+        server.SetDefaultReply({.status = 200, .body = "{}"});
+        server.SetResponder("/dev/v1/event", [](const test::ReceivedRequest&) {
+            return test::CannedReply{.status = 500, .body = "{}"};
+        });
+        const std::filesystem::path queueFile = folder.Path() / RequestQueueSystem::QUEUE_DATA_FILE;
+        if (leftByAKilledRun) {
+            // What a run killed mid-post leaves: the post's entry, and no queue file holding it.
+            Logger log;
+            DataFolder files(log, folder.Path());
+            VeskOutbox outbox(files, log);
+            EventData body;
+            body.type = "kept_event";
+            body.user_id = "u-1";
+            VeskRequest request;  // as rebuilt from a post, without an engine to make its url
+            request.requestType = RequestType::EVENT;
+            request.data = ToJson(body);
+            request.userId = body.user_id;
+            request.tryCount = 1;
+            ASSERT_TRUE(outbox.Add(ToJson(request)));
+        }
+        SdkRun run(folder.Path().string(), Url(server));
+        std::filesystem::remove(queueFile);
+        std::filesystem::create_directory(queueFile);
+        if (!leftByAKilledRun) SdkRun::Queue("kept_event");
+
+        run.StepFor(10.0, [] { return !RequestQueueSystem::FailedRequestQueue().empty(); });
+        ASSERT_FALSE(RequestQueueSystem::FailedRequestQueue().empty()) << "the post was never answered";
+        // Frames enough for the file's write to fail and for any removal to run, well within the
+        // request's back-off.
+        for (int frame = 0; frame < 20; ++frame) {
+            run.sdk.engine->Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_TRUE(OutboxHolds(run.sdk.engine->Files(), "kept_event"))
+            << "the request was only in memory: a kill now would lose it";
+
+        std::filesystem::remove(queueFile);
+        run.StepFor(10.0, [&] {
+            const std::optional<std::string> text = run.sdk.engine->Files().ReadAllText(RequestQueueSystem::QUEUE_DATA_FILE);
+            return text && Holds(*text, "kept_event") && !OutboxHolds(run.sdk.engine->Files(), "kept_event");
+        });
+        const std::optional<std::string> text = run.sdk.engine->Files().ReadAllText(RequestQueueSystem::QUEUE_DATA_FILE);
+        EXPECT_TRUE(text && Holds(*text, "kept_event"));
+    }
 }
 
 // A normal quit waits a moment for the posts in flight: an answer that comes in time is delivered
