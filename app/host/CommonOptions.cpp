@@ -141,7 +141,8 @@ CommandOption SeedOption(std::uint32_t& seed, std::string_view what) {
 }
 
 CommandOption EpochOption(std::optional<std::int64_t>& epochMs) {
-    return {"--epoch", "MS", fmt::format("the wall clock's start, UTC milliseconds (default: {})", EngineOptions{}.epochMs),
+    return {"--epoch", "MS",
+            fmt::format("the wall clock's start, UTC milliseconds (default: {})", EngineOptions{}.epochMs),
             [&epochMs](const std::string& value) {
                 // Years 1 to 9999, which the wall clock writes as dates.
                 constexpr std::int64_t kFirst = -62'135'596'800'000;

@@ -227,7 +227,8 @@ void Vesk::OnApplicationQuit() {
 void Vesk::StartNativeSide() {
     VeskAndroidPlugin::Init();
     if (auto* controller = dynamic_cast<DesktopVeskController*>(VeskAndroidPlugin::Controller().get())) {
-        controller->HoldFailedPosts([](std::function<void()> remove) { RequestQueueSystem::WhenFiled(std::move(remove)); });
+        controller->HoldFailedPosts(
+            [](std::function<void()> remove) { RequestQueueSystem::WhenFiled(std::move(remove)); });
     }
 }
 

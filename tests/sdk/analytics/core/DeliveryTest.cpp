@@ -233,12 +233,14 @@ TEST(FailedPost, LeavesTheOutboxOnlyOnceTheQueueFileHoldsIt) {
             << "the request was only in memory: a kill now would lose it";
 
         std::filesystem::remove(queueFile);
-        run.StepFor(10.0, [&] {
-            const std::optional<std::string> text = run.sdk.engine->Files().ReadAllText(RequestQueueSystem::QUEUE_DATA_FILE);
-            return text && Holds(*text, "kept_event") && !OutboxHolds(run.sdk.engine->Files(), "kept_event");
-        });
-        const std::optional<std::string> text = run.sdk.engine->Files().ReadAllText(RequestQueueSystem::QUEUE_DATA_FILE);
-        EXPECT_TRUE(text && Holds(*text, "kept_event"));
+        DataFolder& files = run.sdk.engine->Files();
+        const auto filed = [&] {
+            const std::optional<std::string> text = files.ReadAllText(RequestQueueSystem::QUEUE_DATA_FILE);
+            return text && Holds(*text, "kept_event");
+        };
+        run.StepFor(10.0, [&] { return filed() && !OutboxHolds(files, "kept_event"); });
+        EXPECT_TRUE(filed()) << "the queue file never held the request once it could be written";
+        EXPECT_FALSE(OutboxHolds(files, "kept_event")) << "the entry outlived the write that filed its request";
     }
 }
 
