@@ -263,5 +263,29 @@ TEST(QuitWait, PostsAnsweredInTimeLeaveTheOutboxTheOthersStay) {
     }
 }
 
+// A post refused during the quit's wait is answered FailedRequest after the queue file's last
+// write: it stays on disk (its outbox entry waits for a write that never comes) and the next run
+// sends it again.
+TEST(QuitWait, APostRefusedDuringTheWaitIsSentByTheNextRun) {
+    test::TempFolder folder;
+    test::LoopbackServer server;
+    server.SetDefaultReply({.status = 500, .body = "{}", .delaySeconds = 0.2});
+    {
+        SdkRun run(folder.Path().string(), Url(server));
+        SdkRun::Queue("last_words");
+        run.sdk.engine->Step();
+        ASSERT_TRUE(server.WaitForRequests(1, 10.0));
+        run.sdk.engine->Quit();
+    }
+    server.SetDefaultReply({.status = 200, .body = "{}"});
+    const auto sentTwice = [&] {
+        std::size_t sent = 0;
+        for (const test::ReceivedRequest& request : server.Requests()) sent += EventType(request.body) == "last_words";
+        return sent >= 2;
+    };
+    RunSdk(folder.Path().string(), Url(server), 0, 10.0, sentTwice);
+    EXPECT_TRUE(sentTwice()) << "the refused post was lost at the quit";
+}
+
 }  // namespace
 }  // namespace blush
