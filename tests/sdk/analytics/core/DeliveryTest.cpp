@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -188,8 +189,8 @@ bool OutboxHolds(const DataFolder& files, const std::string& type) {
 }
 
 // A post answered FailedRequest is on disk at every moment: its outbox entry goes only once the
-// queue file holds the request, so while the file cannot be written (a folder stands in its
-// place) the entry stays, and a kill then loses nothing; once the file is written it goes.
+// queue file holds the request, so while the file cannot be written (it has no write
+// permission) the entry stays, and a kill then loses nothing; once the file is written it goes.
 // Both ways an answer comes: from the service, and from the outbox a killed run left.
 TEST(FailedPost, LeavesTheOutboxOnlyOnceTheQueueFileHoldsIt) {
     for (const bool leftByAKilledRun : {false, true}) {
@@ -217,8 +218,11 @@ TEST(FailedPost, LeavesTheOutboxOnlyOnceTheQueueFileHoldsIt) {
             ASSERT_TRUE(outbox.Add(ToJson(request)));
         }
         SdkRun run(folder.Path().string(), Url(server));
+        // A queue file without write permission: readable, and every write of it refused.
         std::filesystem::remove(queueFile);
-        std::filesystem::create_directory(queueFile);
+        std::ofstream(queueFile) << R"({"queue":[]})";
+        std::filesystem::permissions(queueFile, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                    std::filesystem::perms::others_read);
         if (!leftByAKilledRun) SdkRun::Queue("kept_event");
 
         run.StepFor(10.0, [] { return !RequestQueueSystem::FailedRequestQueue().empty(); });
