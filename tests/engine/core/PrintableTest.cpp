@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
@@ -60,10 +61,11 @@ TEST_P(Hostile, IsEscapedByteForByteAndValidTextIsKept) {
 
 // Names and types from a scene file reach the log in the lines about the file, in lines the
 // game writes with an object's name, and as the context of every line logged about the object.
-TEST_P(Hostile, IsEscapedWhereSceneFileTextReachesTheLog) {
+// (The engine's texts from JSON files end at a NUL, so the texts holding one are left out.)
+class HostileInFile : public Hostile {};
+
+TEST_P(HostileInFile, IsEscapedWhereSceneFileTextReachesTheLog) {
     const HostileText& hostile = GetParam();
-    if (hostile.raw.find('\0') != std::string::npos)
-        GTEST_SKIP() << "the engine's texts from JSON files end at a NUL";
     test::AssetFolder assets;
     assets.Write("ProjectSettings.json", R"({"scenes": ["Hostile"]})");
     assets.Write("scenes/Hostile.json", "{\"objects\": [{\"name\": \"N" + hostile.json +
@@ -95,8 +97,18 @@ TEST_P(Hostile, IsEscapedWhereSceneFileTextReachesTheLog) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, Hostile, ::testing::ValuesIn(kHostile),
-                         [](const ::testing::TestParamInfo<HostileText>& text) { return std::string(text.param.name); });
+std::string TextName(const ::testing::TestParamInfo<HostileText>& text) { return text.param.name; }
+
+std::vector<HostileText> WithoutNul() {
+    std::vector<HostileText> texts;
+    for (const HostileText& text : kHostile) {
+        if (text.raw.find('\0') == std::string::npos) texts.push_back(text);
+    }
+    return texts;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Hostile, ::testing::ValuesIn(kHostile), TextName);
+INSTANTIATE_TEST_SUITE_P(Texts, HostileInFile, ::testing::ValuesIn(WithoutNul()), TextName);
 
 TEST(Printable, CutsLongTextsAndMarksTheCut) {
     EXPECT_EQ(Printable("abcdef", 3), "'abc...'");
