@@ -66,6 +66,10 @@ public:
     // "/api/activity.json".
     static bool IsPagePath(std::string_view path);
 
+    // Answers one request as the serving threads do (also without Start, for a request read
+    // some other way than from a socket).
+    void Handle(const httplib::Request& request, httplib::Response& response);
+
 private:
     struct Http;
     // What a request gets.
@@ -83,7 +87,6 @@ private:
         bool html = false;  // the page itself, which carries its content security policy
     };
 
-    void Handle(const httplib::Request& request, httplib::Response& response);
     // The page's paths are neither delayed nor failed on purpose: the injection is for the SDK.
     void HandlePage(const httplib::Request& request, httplib::Response& response);
     PageReply AnswerPage(const httplib::Request& request) const;
