@@ -14,7 +14,7 @@ namespace blush::fuzz {
 using Target = int (*)(const std::uint8_t* data, std::size_t size);
 
 // A scene, a prefab and a data asset: the input as scenes/, prefabs/ and data/FuzzInput.json
-// of the assets folder, loaded, instantiated and read as the engine does.
+// of the assets folder, loaded, instantiated and read as the engine does, then one frame.
 int FuzzScene(const std::uint8_t* data, std::size_t size);
 // A mesh, texture and material recipe: the input as meshes/, textures/ and
 // materials/FuzzInput.json, built as the render loaders do.

@@ -68,7 +68,11 @@ int FuzzRecords(const std::uint8_t* data, std::size_t size) {
     RequestQueueSystem::RebuildQueue();
     RequestQueueSystem::SaveQueues();
     RequestQueueSystem::RebuildQueue();
+    RequestQueueSystem::SaveQueues();
     RequestQueueSystem::FlushQueueFile();
+    // Whatever was read, the file the queue writes is one it reads back.
+    std::optional<QueueData> written;
+    if (!Utilities::TryJsonConvertByFileName(RequestQueueSystem::QUEUE_DATA_FILE, written)) std::abort();
     return 0;
 }
 

@@ -20,6 +20,8 @@ int FuzzScene(const std::uint8_t* data, std::size_t size) {
     engine.Scenes().LoadScene(kInputName);
     if (const Ref<Prefab> loaded = engine.Loaded().Load<Prefab>(kInputName)) Instantiate(loaded);
     engine.Loaded().Load<DataAsset>(kInputName);
+    // The first frame starts what was loaded.
+    engine.Step();
     return 0;
 }
 

@@ -4,12 +4,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "fuzz/FuzzTargets.h"
 
 namespace blush::fuzz {
+
+// The target's name in the tests' output.
+void PrintTo(const NamedTarget& target, std::ostream* out) { *out << target.name; }
+
 namespace {
 
 // The saved inputs of a target under fuzz/<kind>/<target>/, in name order.
