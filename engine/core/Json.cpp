@@ -64,4 +64,10 @@ const char* JsonKind(const rapidjson::Value& value) {
     return "a value";
 }
 
+const rapidjson::Value* JsonMember(const rapidjson::Value& value, const char* name) {
+    if (!value.IsObject()) return nullptr;
+    const auto member = value.FindMember(name);
+    return member == value.MemberEnd() ? nullptr : &member->value;
+}
+
 }  // namespace blush

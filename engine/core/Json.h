@@ -31,4 +31,8 @@ private:
 // The JSON type of a value as a word for error lines: "a number", "a text", ...
 const char* JsonKind(const rapidjson::Value& value);
 
+// The member `name` of `value`; nullptr when `value` is not an object (of any JSON type) or has
+// no such member.
+const rapidjson::Value* JsonMember(const rapidjson::Value& value, const char* name);
+
 }  // namespace blush

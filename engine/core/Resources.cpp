@@ -93,12 +93,12 @@ Asset* Resources::LoadData(std::string_view name) {
     auto tree = _engine.AssetFiles().LoadJson("data", name);
     if (!tree) return nullptr;
     const rapidjson::Value& root = tree->Root();
-    const auto typeMember = root.IsObject() ? root.FindMember("type") : root.MemberEnd();
-    if (!root.IsObject() || typeMember == root.MemberEnd() || !typeMember->value.IsString()) {
+    const rapidjson::Value* typeMember = JsonMember(root, "type");
+    if (!typeMember || !typeMember->IsString()) {
         _engine.Log().Error(tree->File() + ": expected a data asset: {\"type\": ..., \"fields\": {...}}");
         return nullptr;
     }
-    const std::string typeName = typeMember->value.GetString();
+    const std::string typeName = typeMember->GetString();
     const DataAssetType* registered = _engine.Types().FindDataAsset(typeName);
     if (!registered) {
         _engine.Log().Error(PrintableText(tree->File() + ": unknown data asset type \"" + typeName + "\""));

@@ -130,12 +130,12 @@ void TreeBuild::BuildComponents(const rapidjson::Value& list, GameObject& object
         return;
     }
     for (const auto& item : list.GetArray()) {
-        const auto type = item.IsObject() ? item.FindMember("type") : item.MemberEnd();
-        if (!item.IsObject() || type == item.MemberEnd() || !type->value.IsString()) {
+        const rapidjson::Value* type = JsonMember(item, "type");
+        if (!type || !type->IsString()) {
             Error(path, "components: each component needs a \"type\"");
             continue;
         }
-        const std::string typeName = type->value.GetString();
+        const std::string typeName = type->GetString();
         const ComponentType* registered = _engine.Types().FindComponent(typeName);
         if (!registered) {
             Error(path, "unknown component type \"" + typeName + "\"");
@@ -163,19 +163,19 @@ void TreeBuild::AddToInstance(const rapidjson::Value& list, GameObject& root, co
         return;
     }
     for (const auto& item : list.GetArray()) {
-        const auto where = item.IsObject() ? item.FindMember("path") : item.MemberEnd();
-        const auto components = item.IsObject() ? item.FindMember("components") : item.MemberEnd();
-        if (where == item.MemberEnd() || !where->value.IsString() || components == item.MemberEnd()) {
+        const rapidjson::Value* where = JsonMember(item, "path");
+        const rapidjson::Value* components = JsonMember(item, "components");
+        if (!where || !where->IsString() || !components) {
             Error(path, "add: each entry needs a \"path\" (text) and \"components\"");
             continue;
         }
-        const std::string relative = where->value.GetString();
+        const std::string relative = where->GetString();
         Transform* found = relative.empty() || relative == "." ? &root.transform() : root.transform().Find(relative);
         if (!found) {
             Error(path, "add: the prefab has no object \"" + relative + "\"");
             continue;
         }
-        BuildComponents(components->value, found->gameObject(), relative.empty() ? path : path + "/" + relative,
+        BuildComponents(*components, found->gameObject(), relative.empty() ? path : path + "/" + relative,
                         prefabRoot);
     }
 }

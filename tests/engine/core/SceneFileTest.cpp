@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineEvent.h"
@@ -330,6 +333,44 @@ TEST_F(SceneFiles, BadFilesGiveOneLineNamingFileObjectAndField) {
     assets.Write("scenes/NotAScene.json", R"([1, 2])");
     EXPECT_FALSE(engine->Scenes().LoadScene("NotAScene"));
     EXPECT_TRUE(capture.Contains(LogType::Error, "expected a scene"));
+}
+
+TEST_F(SceneFiles, EntriesThatAreNotObjectsAreRefusedWithALineAndTheRestLoads) {
+    struct Case {
+        const char* what;
+        const char* scene;
+        const char* error;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"a component that is a number", R"({"objects": [{"name": "Desk", "components": [1, {"type": "Bell"}]}]})",
+              "/Desk: components: each component needs a \"type\""},
+             {"a component that is a text", R"({"objects": [{"name": "Desk", "components": ["Bell", {"type": "Bell"}]}]})",
+              "/Desk: components: each component needs a \"type\""},
+             {"an added entry that is a number",
+              R"({"objects": [{"name": "Desk", "components": [{"type": "Bell"}]}, {"prefab": "Puff", "name": "Smoke", "add": [5]}]})",
+              "/Smoke: add: each entry needs a \"path\" (text) and \"components\""},
+             {"an added entry that is a list",
+              R"({"objects": [{"name": "Desk", "components": [{"type": "Bell"}]}, {"prefab": "Puff", "name": "Smoke", "add": [[]]}]})",
+              "/Smoke: add: each entry needs a \"path\" (text) and \"components\""}}) {
+        SCOPED_TRACE(c.what);
+        test::LogCapture capture(*engine);
+        assets.Write("scenes/Odd.json", c.scene);
+        engine->AssetFiles().ClearCache();
+        ASSERT_TRUE(engine->Scenes().LoadScene("Odd"));
+        EXPECT_TRUE(capture.Contains(LogType::Error, std::string("scenes/Odd.json: ") + c.error));
+        EXPECT_EQ(capture.Count(LogType::Error), 1);
+        ASSERT_NE(engine->Find("/Desk"), nullptr);
+        EXPECT_NE(engine->Find("/Desk")->GetComponent<Bell>(), nullptr);
+    }
+    // A data asset file that holds a text, a number or a list.
+    for (const char* text : {R"("Palette")", "7", R"([{"type": "Palette"}])"}) {
+        SCOPED_TRACE(text);
+        test::LogCapture capture(*engine);
+        assets.Write("data/Odd.json", text);
+        engine->AssetFiles().ClearCache();
+        EXPECT_EQ(engine->Loaded().Load<Palette>("Odd").Get(), nullptr);
+        EXPECT_TRUE(capture.Contains(LogType::Error, "data/Odd.json: expected a data asset"));
+    }
 }
 
 TEST_F(SceneFiles, AssetNamesCannotLeaveTheAssetsFolder) {
