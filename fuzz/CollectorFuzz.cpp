@@ -80,6 +80,11 @@ int FuzzCollector(const std::uint8_t* data, std::size_t size) {
     collector::CollectorServer server(*store, Config(), collector::ServerOptions{});
     httplib::Response response;
     server.Handle(request, response);
+    // An accepted request is kept byte for byte.
+    if (response.status == 200 && collector::CollectorServer::EndpointAt(request.path)) {
+        const auto stored = store->Requests("", error);
+        if (!stored || stored->size() != 1 || stored->front().request.body != request.body) std::abort();
+    }
     Get(server, "/api/report.json");
     Get(server, "/api/activity.json");
     return 0;

@@ -23,7 +23,7 @@ std::vector<std::filesystem::path> SavedInputs(std::string_view kind, std::strin
     std::vector<std::filesystem::path> files;
     std::error_code missing;
     for (const auto& entry : std::filesystem::directory_iterator(folder, missing)) {
-        if (entry.is_regular_file() && entry.path().filename() != ".gitkeep") files.push_back(entry.path());
+        if (entry.is_regular_file()) files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
     return files;
