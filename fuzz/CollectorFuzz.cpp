@@ -71,9 +71,11 @@ void Get(collector::CollectorServer& server, std::string path) {
 }  // namespace
 
 int FuzzCollector(const std::uint8_t* data, std::size_t size) {
+    std::string error;
+    collector::CollectorConfig::Parse(AsText(data, size), error);
+
     const httplib::Request request = ReadRequest(AsText(data, size));
     const TemporaryFolder folder;
-    std::string error;
     const std::unique_ptr<collector::CollectorStore> store =
         collector::CollectorStore::Open((folder.Path() / "collector.db").string(), error);
     if (!store) std::abort();

@@ -32,7 +32,8 @@ int FuzzHaptics(const std::uint8_t* data, std::size_t size);
 int FuzzScript(const std::uint8_t* data, std::size_t size);
 // A request to the collector: "METHOD PATH" on the first line, then "Name: value" header lines,
 // an empty line and the body; answered by the collector's handler into a fresh store, then the
-// page's report and activity of what was stored.
+// page's report and activity of what was stored. The input is also read as the collector's
+// configuration file.
 int FuzzCollector(const std::uint8_t* data, std::size_t size);
 
 struct NamedTarget {

@@ -31,6 +31,14 @@ std::unique_ptr<Texture2D> Magenta(std::string_view name) {
 
 float Length(float x, float y) { return std::sqrt(x * x + y * y); }
 
+// A whole texel coordinate held to [low, high]; NaN gives `low`. A shape or frame of huge or
+// non-finite size reaches past the texture, and its bounds must not be converted as they are.
+int TexelBound(float value, int low, int high) {
+    if (!(value > static_cast<float>(low))) return low;
+    if (value >= static_cast<float>(high)) return high;
+    return static_cast<int>(value);
+}
+
 // Distance from p to the segment a-b.
 float SegmentDistance(const Vector2& p, const Vector2& a, const Vector2& b) {
     const Vector2 ab = b - a;
@@ -88,14 +96,14 @@ public:
         }
         const auto w = static_cast<float>(width), h = static_cast<float>(height);
         // Texels whose centres lie inside the frame.
-        const int left = static_cast<int>(std::ceil(frame.x * w - 0.5f));
-        const int bottom = static_cast<int>(std::ceil(frame.y * h - 0.5f));
-        const int right = static_cast<int>(std::ceil((frame.x + frame.width) * w - 0.5f)) - 1;
-        const int top = static_cast<int>(std::ceil((frame.y + frame.height) * h - 0.5f)) - 1;
-        box[0] = std::max({0, left, static_cast<int>(std::floor(_center.x - reach))});
-        box[1] = std::max({0, bottom, static_cast<int>(std::floor(_center.y - reach))});
-        box[2] = std::min({width - 1, right, static_cast<int>(std::ceil(_center.x + reach))});
-        box[3] = std::min({height - 1, top, static_cast<int>(std::ceil(_center.y + reach))});
+        const int left = TexelBound(std::ceil(frame.x * w - 0.5f), -1, width);
+        const int bottom = TexelBound(std::ceil(frame.y * h - 0.5f), -1, height);
+        const int right = TexelBound(std::ceil((frame.x + frame.width) * w - 0.5f), 0, width + 1) - 1;
+        const int top = TexelBound(std::ceil((frame.y + frame.height) * h - 0.5f), 0, height + 1) - 1;
+        box[0] = std::max({0, left, TexelBound(std::floor(_center.x - reach), -1, width)});
+        box[1] = std::max({0, bottom, TexelBound(std::floor(_center.y - reach), -1, height)});
+        box[2] = std::min({width - 1, right, TexelBound(std::ceil(_center.x + reach), -1, width)});
+        box[3] = std::min({height - 1, top, TexelBound(std::ceil(_center.y + reach), -1, height)});
     }
 
     // How much of the texel centred at (x, y) the shape covers, 0..1, over its soft edge.
