@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -600,6 +601,56 @@ std::unique_ptr<GameObject> Engine::Detach(GameObject& object) {
     return owned;
 }
 
+std::vector<GameObject*> Engine::DetachAll(const std::vector<GameObject*>& objects) {
+    std::vector<GameObject*> detached;
+    std::vector<std::vector<std::unique_ptr<GameObject>>*> lists;
+    for (GameObject* object : objects) {
+        if (InDetachedTree(object) || (!object->_parent && !object->_scene)) continue;
+        object->_detached = true;
+        object->_leaving = true;
+        detached.push_back(object);
+        lists.push_back(&object->Siblings());
+    }
+    TakeLeaving(std::move(lists));
+    return detached;
+}
+
+void Engine::TakeLeaving(std::vector<std::vector<std::unique_ptr<GameObject>>*> lists) {
+    std::sort(lists.begin(), lists.end());
+    lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+    for (auto* siblings : lists) {
+        auto kept = siblings->begin();
+        for (auto& slot : *siblings) {
+            if (slot->_leaving) _graveyard.push_back(std::move(slot));
+            else *kept++ = std::move(slot);
+        }
+        siblings->erase(kept, siblings->end());
+    }
+    ListsChanged();
+}
+
+void Engine::DestroyRootsImmediate(Scene& scene) {
+    std::vector<Ref<GameObject>> roots;
+    for (const auto& root : scene.Roots()) {
+        if (root->IsAlive()) roots.emplace_back(root.get());
+    }
+    // As DestroyImmediate on each root in turn, except that a root whose hooks have run stays
+    // in the scene's list, destroyed and inactive, until all have run.
+    for (const Ref<GameObject>& handle : roots) {
+        GameObject* root = handle.Get();
+        if (!root || root->_detached) continue;
+        root->MarkDestroyedRecursive();
+        root->_detached = true;
+        RunDestroyHooks(*root);
+        root->_leaving = true;
+    }
+    TakeLeaving({&scene._roots});
+    if (!_inFrame) {
+        _graveyard.clear();
+        _componentGraveyard.clear();
+    }
+}
+
 bool Engine::InDetachedTree(const GameObject* object) const {
     for (; object; object = object->_parent) {
         if (object->_detached) return true;
@@ -663,13 +714,7 @@ void Engine::RemoveDestroyed() {
         }
         std::vector<GameObject*> objects;
         objects.swap(_pendingRemoval);
-        for (GameObject* object : objects) {
-            if (InDetachedTree(object)) continue;
-            std::unique_ptr<GameObject> owned = Detach(*object);
-            if (!owned) continue;
-            RunDestroyHooks(*owned);
-            _graveyard.push_back(std::move(owned));
-        }
+        for (GameObject* object : DetachAll(objects)) RunDestroyHooks(*object);
     }
     std::erase_if(_pendingComponentRemoval, [this](Component* c) { return InDetachedTree(c->_gameObject); });
     std::erase_if(_pendingRemoval, [this](GameObject* o) { return InDetachedTree(o); });
@@ -688,11 +733,11 @@ void Engine::DestroyAllObjects() {
         for (const auto& root : scene->Roots()) root->MarkDestroyedRecursive();
     }
     for (Scene* scene : scenes) {
+        // Hooks may make new roots; those go in the next round.
         while (!scene->Roots().empty()) {
-            std::unique_ptr<GameObject> owned = Detach(*scene->Roots().front());
-            if (!owned) break;
-            RunDestroyHooks(*owned);
-            _graveyard.push_back(std::move(owned));
+            std::vector<GameObject*> roots;
+            for (const auto& root : scene->Roots()) roots.push_back(root.get());
+            for (GameObject* root : DetachAll(roots)) RunDestroyHooks(*root);
         }
     }
     _pendingRemoval.clear();

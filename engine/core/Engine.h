@@ -213,6 +213,8 @@ public:
     // Runs OnDisable and OnDestroy now and detaches the object now; its memory is released at
     // the end of the frame.
     void DestroyImmediate(Object* object);
+    // DestroyImmediate on every root of `scene`, in order, in time linear in the scene's size.
+    void DestroyRootsImmediate(Scene& scene);
 
     // Components of type T on objects of the loaded scenes, in scene and hierarchy order.
     template <class T>
@@ -276,6 +278,13 @@ private:
     void RebuildLists();
     void RunDestroyHooks(GameObject& object);
     std::unique_ptr<GameObject> Detach(GameObject& object);
+    // Detaches every object of `objects` that is not already in a detached tree and moves it
+    // to the graveyard; returns those it detached, in the order given.
+    std::vector<GameObject*> DetachAll(const std::vector<GameObject*>& objects);
+    // Moves the objects marked leaving out of these lists of siblings into the graveyard, in
+    // one pass over each list (taking objects out one at a time would shift a scene's roots
+    // once per root).
+    void TakeLeaving(std::vector<std::vector<std::unique_ptr<GameObject>>*> lists);
     void DestroyAllObjects();
     bool InDetachedTree(const GameObject* object) const;
     void RemoveComponent(Component& component);

@@ -124,6 +124,7 @@ private:
     bool _activeInHierarchy = false;
     bool _destroyed = false;
     bool _detached = false;  // taken out of the hierarchy, waiting to be released
+    bool _leaving = false;   // done with, to be moved from its list of siblings to the graveyard
     Scene* _scene = nullptr;
     GameObject* _parent = nullptr;
     Transform* _transform = nullptr;

@@ -13,34 +13,6 @@
 
 namespace blush {
 
-namespace {
-
-// Finds the object at a path of child names below `from` ("a/b"), or `from` itself for "".
-GameObject* Descend(GameObject* from, std::string_view path) {
-    if (!from || path.empty()) return from;
-    Transform* found = from->transform().Find(path);
-    return found ? found->GetGameObject() : nullptr;
-}
-
-// Follows "./a/b" or "../a" from `owner`.
-GameObject* Relative(GameObject* owner, std::string_view path) {
-    GameObject* current = owner;
-    while (current && !path.empty()) {
-        const std::size_t slash = path.find('/');
-        const std::string_view part = path.substr(0, slash);
-        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-        if (part == ".") continue;
-        if (part == "..") {
-            current = current->Parent();
-            continue;
-        }
-        return Descend(current, std::string(part) + (path.empty() ? "" : "/" + std::string(path)));
-    }
-    return current;
-}
-
-}  // namespace
-
 // One build: the objects made so far, the components whose fields wait to be read, and how the
 // references of this tree resolve.
 class TreeBuild {
@@ -73,6 +45,20 @@ private:
     void ReadObjectHeader(const rapidjson::Value& entry, GameObject& object, const std::string& path);
     Object* Resolve(const rapidjson::Value& value, const ReferenceTarget& target, GameObject& owner,
                     GameObject* prefabRoot, std::string& error);
+    // Path look-ups while fields are read, when the tree no longer changes. Each list of
+    // siblings is indexed by name the first time a path passes through it, so a scene whose
+    // objects reference each other resolves in time linear in its size.
+    using Siblings = std::vector<std::unique_ptr<GameObject>>;
+    using NameIndex = std::unordered_map<std::string_view, std::vector<GameObject*>>;
+    const NameIndex& IndexOf(const Siblings& siblings);
+    // The first object named `name` among `siblings` that is not destroyed and that `rest` (a
+    // path of child names, possibly empty) leads on from; with `backtrack` false, only the
+    // first object of that name is tried.
+    GameObject* Named(const Siblings& siblings, std::string_view name, std::string_view rest, bool backtrack);
+    // The object at a path of child names below `from` ("a/b"), or `from` itself for "".
+    GameObject* Descend(GameObject* from, std::string_view path);
+    // Follows "./a/b" or "../a" from `owner`.
+    GameObject* Relative(GameObject* owner, std::string_view path);
     void Error(const std::string& path, const std::string& text) {
         // Names, types and paths come from the file.
         _engine.Log().Error(PrintableText(_file + ": " + path + ": " + text));
@@ -85,7 +71,60 @@ private:
     Scene* _scene;
     const std::vector<Ref<Object>>* _externals;
     std::vector<Pending> _pending;
+    std::unordered_map<const Siblings*, NameIndex> _names;
 };
+
+const TreeBuild::NameIndex& TreeBuild::IndexOf(const Siblings& siblings) {
+    const auto [it, made] = _names.try_emplace(&siblings);
+    if (made) {
+        for (const auto& object : siblings) it->second[object->Name()].push_back(object.get());
+    }
+    return it->second;
+}
+
+GameObject* TreeBuild::Named(const Siblings& siblings, std::string_view name, std::string_view rest, bool backtrack) {
+    const auto tryObject = [&](GameObject* object, GameObject*& found) {
+        if (object->IsDestroyed()) return false;
+        found = Descend(object, rest);
+        return found || !backtrack;
+    };
+    GameObject* found = nullptr;
+    // A short list is read as it is; a long one through its index.
+    constexpr std::size_t kScanned = 8;
+    if (siblings.size() <= kScanned) {
+        for (const auto& object : siblings) {
+            if (object->Name() == name && tryObject(object.get(), found)) return found;
+        }
+        return nullptr;
+    }
+    const NameIndex& index = IndexOf(siblings);
+    if (const auto it = index.find(name); it != index.end()) {
+        for (GameObject* object : it->second) {
+            if (tryObject(object, found)) return found;
+        }
+    }
+    return nullptr;
+}
+
+GameObject* TreeBuild::Descend(GameObject* from, std::string_view path) {
+    if (!from || path.empty()) return from;
+    const std::size_t slash = path.find('/');
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    // As Transform::Find: the first child of each name along the path.
+    return Named(from->_children, path.substr(0, slash), rest, false);
+}
+
+GameObject* TreeBuild::Relative(GameObject* owner, std::string_view path) {
+    GameObject* current = owner;
+    while (current && !path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        if (part != "." && part != "..") return Descend(current, path);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part == "..") current = current->Parent();
+    }
+    return current;
+}
 
 GameObject* TreeBuild::MakeObject(std::string name, GameObject* parent) {
     auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
@@ -274,12 +313,8 @@ Object* TreeBuild::Resolve(const rapidjson::Value& value, const ReferenceTarget&
             object = Descend(prefabRoot, path);
         } else if (_scene) {
             const std::size_t slash = path.find('/');
-            const std::string_view rootName = path.substr(0, slash);
-            for (const auto& root : _scene->Roots()) {
-                if (root->Name() != rootName || root->IsDestroyed()) continue;
-                object = slash == std::string_view::npos ? root.get() : Descend(root.get(), path.substr(slash + 1));
-                if (object) break;
-            }
+            const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+            object = Named(_scene->Roots(), path.substr(0, slash), rest, true);
         }
         if (!object) object = _engine.Find(text);
     }
@@ -306,6 +341,7 @@ void TreeBuild::ReadFields() {
         _engine.Guard([&] { component.Reflect(reader); }, "reading fields", &component);
     }
     _pending.clear();
+    _names.clear();
 }
 
 // ---- Writing ------------------------------------------------------------------------------

@@ -71,8 +71,7 @@ Subscription SceneManager::AddSceneUnloadedListener(std::function<void(const std
 
 void SceneManager::UnloadNow(Scene& scene) {
     const std::string name = scene.Name();
-    const std::vector<GameObject*> roots = scene.GetRootGameObjects();
-    for (GameObject* root : roots) _engine.DestroyImmediate(root);
+    _engine.DestroyRootsImmediate(scene);
     _engine.UnloadScene(scene);
     _engine.Tracing().Scene(name, "unloaded");
     for (const auto& listener : _unloaded.Snapshot()) {

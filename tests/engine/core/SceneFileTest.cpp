@@ -286,6 +286,36 @@ TEST_F(SceneFiles, AnEnumerationGivenANumberItDoesNotNameIsAnErrorNamingTheField
     EXPECT_EQ(capture.Count(LogType::Error), 1);
 }
 
+TEST_F(SceneFiles, PathsResolveTheSameAmongManySiblings) {
+    // Long lists of siblings are looked up by name: the first root of a name that has the rest
+    // of the path wins, and below a root only the first child of each name is followed.
+    std::string objects;
+    for (int i = 0; i < 12; ++i) objects += R"({"name": "Filler)" + std::to_string(i) + R"("},)";
+    std::string children;
+    for (int i = 0; i < 12; ++i) children += R"({"name": "Leaf)" + std::to_string(i) + R"("},)";
+    assets.Write("scenes/Crowd.json", R"({"objects": [)" + objects + R"(
+      {"name": "Twin"},
+      {"name": "Twin", "children": [)" + children + R"({"name": "Leaf3", "children": [{"name": "Deep"}]}]},
+      {"name": "Reader", "components": [
+        {"type": "Station", "fields": {"seat": "/Twin/Leaf11"}},
+        {"type": "Station", "fields": {"seat": "/Twin"}},
+        {"type": "Station", "fields": {"seat": "/Twin/Leaf3/Deep"}},
+        {"type": "Station", "fields": {"seat": "/Filler7"}}]}]})");
+    test::LogCapture capture(*engine);
+    ASSERT_TRUE(engine->Scenes().LoadScene("Crowd"));
+    const auto stations = engine->Find("/Reader")->GetComponents<Station>();
+    ASSERT_EQ(stations.size(), 4u);
+    const auto& roots = engine->ActiveScene()->Roots();
+    GameObject* firstTwin = roots[12].get();
+    GameObject* secondTwin = roots[13].get();
+    EXPECT_TRUE(stations[0]->seat == secondTwin->transform().Find("Leaf11")->GetGameObject());
+    EXPECT_TRUE(stations[1]->seat == firstTwin);
+    // The first Leaf3 has no Deep, and a later Leaf3 is not tried.
+    EXPECT_EQ(stations[2]->seat, nullptr);
+    EXPECT_TRUE(capture.Contains(LogType::Error, "no object at \"/Twin/Leaf3/Deep\""));
+    EXPECT_TRUE(stations[3]->seat == roots[7].get());
+}
+
 TEST_F(SceneFiles, AsyncLoadHoldsAtNinetyPercentUntilAllowedAndKeepsPersistentObjects) {
     ASSERT_TRUE(engine->Scenes().LoadScene("Room"));
     engine->DontDestroyOnLoad(*engine->Find("/Chair"));
