@@ -2,7 +2,12 @@
 
 #include <rapidjson/error/en.h>
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <optional>
+#include <string>
+#include <system_error>
 
 namespace blush {
 
@@ -30,6 +35,67 @@ std::optional<std::size_t> TooDeep(std::string_view text, int most) {
     return std::nullopt;
 }
 
+// Whether the text of a number that lies outside a double's range is too large for it (and not
+// too close to zero): its leading digit's power of ten plus its exponent is above zero.
+bool TooLarge(std::string_view text) {
+    const std::size_t e = text.find_first_of("eE");
+    const std::string_view mantissa = text.substr(0, e);
+    long long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view digits = text.substr(e + 1);
+        if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
+        if (error == std::errc::result_out_of_range) return digits.front() != '-';
+    }
+    const std::size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) return false;
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const long long leading = first < point ? static_cast<long long>(point - first)
+                                            : -static_cast<long long>(first - point - 1);
+    return leading + exponent > 0;
+}
+
+// `text` with every number too large for a double (1e400) written as one that reads as an
+// infinity ("2e308", padded with spaces so offsets stay), or nullopt when it has none. The
+// reader refuses such numbers outright, which would lose the whole file over one field; as
+// infinities they reach the field they stand in, which refuses them by name.
+std::optional<std::string> WithOverflowsAsInfinity(std::string_view text) {
+    std::optional<std::string> rewritten;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) continue;
+        std::size_t end = i + 1;
+        while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.' ||
+                                     text[end] == 'e' || text[end] == 'E' || text[end] == '+' || text[end] == '-'))
+            ++end;
+        const std::string_view number = text.substr(i, end - i);
+        i = end - 1;
+        // Only an exponent or some 309 digits reach past a double.
+        if (number.size() < 5 || (number.find_first_of("eE") == std::string_view::npos && number.size() < 309)) continue;
+        double value = 0.0;
+        const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+        if (result.ec == std::errc::result_out_of_range && result.ptr == number.data() + number.size() &&
+            TooLarge(number)) {
+            const std::string_view infinity = c == '-' ? "-2e308" : "2e308";
+            if (number.size() < infinity.size()) continue;  // no shorter number overflows
+            if (!rewritten) rewritten.emplace(text);
+            const std::size_t at = static_cast<std::size_t>(number.data() - text.data());
+            rewritten->replace(at, number.size(), std::string(infinity) + std::string(number.size() - infinity.size(), ' '));
+        }
+    }
+    return rewritten;
+}
+
 }  // namespace
 
 std::shared_ptr<JsonTree> JsonTree::Parse(std::string_view text, std::string file, std::string& error) {
@@ -42,7 +108,9 @@ std::shared_ptr<JsonTree> JsonTree::Parse(std::string_view text, std::string fil
                 " deep at offset " + std::to_string(*at);
         return nullptr;
     }
-    tree->_document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    const std::optional<std::string> rewritten = WithOverflowsAsInfinity(text);
+    const std::string_view parsed = rewritten ? std::string_view(*rewritten) : text;
+    tree->_document.Parse<rapidjson::kParseIterativeFlag>(parsed.data(), parsed.size());
     if (tree->_document.HasParseError()) {
         error = tree->_file + ": malformed JSON at offset " + std::to_string(tree->_document.GetErrorOffset()) +
                 ": " + rapidjson::GetParseError_En(tree->_document.GetParseError());

@@ -31,6 +31,36 @@ bool ReadNumber(const rapidjson::Value& value, double& out) {
     return false;
 }
 
+// The text of a number for error lines, in its shortest form.
+std::string NumberText(double number) {
+    if (std::isnan(number)) return "NaN";
+    if (std::isinf(number)) return number > 0 ? "Infinity" : "-Infinity";
+    char buffer[40];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+    return std::string(buffer, result.ptr);
+}
+
+std::string ValueText(const rapidjson::Value& value) {
+    if (value.IsInt64()) return std::to_string(value.GetInt64());
+    if (value.IsUint64()) return std::to_string(value.GetUint64());
+    return NumberText(value.GetDouble());
+}
+
+enum class NumberRead { Taken, NotANumber, NotFinite };
+
+// One number of a float field. Unless `anyFloat`, NaN, the infinities and numbers beyond a
+// float's range (which would become infinite) are refused; `infinite` lets the infinities
+// through (not NaN).
+NumberRead ReadFloat(const rapidjson::Value& value, bool anyFloat, bool infinite, float& out, double& number) {
+    if (!ReadNumber(value, number)) return NumberRead::NotANumber;
+    if (!anyFloat) {
+        const bool fits = std::fabs(number) <= std::numeric_limits<float>::max();
+        if (std::isnan(number) || (!fits && !(infinite && std::isinf(number)))) return NumberRead::NotFinite;
+    }
+    out = static_cast<float>(number);
+    return NumberRead::Taken;
+}
+
 template <class T>
 void WriteShortest(JsonWriter& writer, T value) {
     if (std::isnan(value)) {
@@ -69,6 +99,12 @@ const rapidjson::Value* JsonReadFields::Take(std::string_view name) {
 std::string JsonReadFields::FieldPath(std::string_view name) const {
     std::string path = _context.owner;
     for (std::size_t i = 1; i < _levels.size(); ++i) {
+        // A record inside a list goes by its place in the list.
+        const Level& outer = _levels[i - 1];
+        if (outer.value && outer.value->IsArray()) {
+            path += '[' + std::to_string(outer.next - 1) + ']';
+            continue;
+        }
         if (!path.empty()) path += '.';
         path += _levels[i].name;
     }
@@ -88,6 +124,25 @@ void JsonReadFields::Mistyped(std::string_view name, const char* expected, const
     if (!_context.log) return;
     _context.log->Error(PrintableText(_context.file + ": " + _context.path + ": " + FieldPath(name)) + ": expected " +
                         expected + ", got " + JsonKind(got));
+}
+
+void JsonReadFields::Refused(std::string_view name, const std::string& why) {
+    ++_errors;
+    if (!_context.log) return;
+    _context.log->Error(_context.file + ": " + _context.path + ": " + FieldPath(name) + ": " + why);
+}
+
+bool JsonReadFields::FloatNumber(std::string_view name, const rapidjson::Value& value, const rapidjson::Value& whole,
+                                 float& out, const char* expected, bool infinite) {
+    double number = 0.0;
+    switch (ReadFloat(value, !_context.finiteOnly, infinite, out, number)) {
+        case NumberRead::Taken: return true;
+        case NumberRead::NotANumber: Mistyped(name, expected, whole); return false;
+        case NumberRead::NotFinite:
+            Refused(name, "expected a finite number of at most 3.4e38 in size, got " + NumberText(number));
+            return false;
+    }
+    return false;
 }
 
 void JsonReadFields::Field(std::string_view name, bool& value) {
@@ -120,15 +175,49 @@ void JsonReadFields::Field(std::string_view name, std::int64_t& value) {
 void JsonReadFields::Field(std::string_view name, float& value) {
     const rapidjson::Value* v = Take(name);
     if (!v) return;
-    double number = 0.0;
-    if (ReadNumber(*v, number)) value = static_cast<float>(number);
-    else Mistyped(name, "a number", *v);
+    float number = 0.0f;
+    if (FloatNumber(name, *v, *v, number, "a number")) value = number;
+}
+
+void JsonReadFields::FieldAllowingInfinity(std::string_view name, float& value) {
+    const rapidjson::Value* v = Take(name);
+    if (!v) return;
+    float number = 0.0f;
+    if (FloatNumber(name, *v, *v, number, "a number", true)) value = number;
 }
 
 void JsonReadFields::Field(std::string_view name, double& value) {
     const rapidjson::Value* v = Take(name);
     if (!v) return;
-    if (!ReadNumber(*v, value)) Mistyped(name, "a number", *v);
+    double number = 0.0;
+    if (!ReadNumber(*v, number)) {
+        Mistyped(name, "a number", *v);
+    } else if (_context.finiteOnly && !std::isfinite(number)) {
+        Refused(name, "expected a finite number, got " + NumberText(number));
+    } else {
+        value = number;
+    }
+}
+
+void JsonReadFields::Count(std::string_view name, std::int32_t& value, const CountLimits& limits) {
+    const rapidjson::Value* v = Take(name);
+    if (!v) return;
+    // Whole numbers of any size (an overflowing one is infinite) are measured against the limits.
+    if (!v->IsNumber() || std::floor(v->GetDouble()) != v->GetDouble()) {
+        Mistyped(name, "a whole number", *v);
+        return;
+    }
+    const double number = v->IsInt64() ? static_cast<double>(v->GetInt64()) : v->GetDouble();
+    if (number > limits.most) {
+        Refused(name, ValueText(*v) + " is past the limit of " + std::to_string(limits.most) + "; using " +
+                          std::to_string(limits.most));
+        value = limits.most;
+    } else if (number < limits.least) {
+        Refused(name, ValueText(*v) + " is below the least of " + std::to_string(limits.least) + "; keeping " +
+                          std::to_string(value));
+    } else {
+        value = static_cast<std::int32_t>(number);
+    }
 }
 
 void JsonReadFields::Field(std::string_view name, std::string& value) {
@@ -148,12 +237,7 @@ bool JsonReadFields::Numbers(std::string_view name, float* out, int count, const
     }
     float values[4] = {};
     for (int i = 0; i < count; ++i) {
-        double number = 0.0;
-        if (!ReadNumber((*v)[static_cast<rapidjson::SizeType>(i)], number)) {
-            Mistyped(name, expected, *v);
-            return false;
-        }
-        values[i] = static_cast<float>(number);
+        if (!FloatNumber(name, (*v)[static_cast<rapidjson::SizeType>(i)], *v, values[i], expected)) return false;
     }
     std::copy(values, values + count, out);
     return true;
@@ -180,12 +264,7 @@ void JsonReadFields::Field(std::string_view name, Quaternion& value) {
     }
     float numbers[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     for (rapidjson::SizeType i = 0; i < v->Size(); ++i) {
-        double number = 0.0;
-        if (!ReadNumber((*v)[i], number)) {
-            Mistyped(name, "3 Euler angles or 4 quaternion numbers", *v);
-            return;
-        }
-        numbers[i] = static_cast<float>(number);
+        if (!FloatNumber(name, (*v)[i], *v, numbers[i], "3 Euler angles or 4 quaternion numbers")) return;
     }
     value = v->Size() == 3 ? Quaternion::Euler(numbers[0], numbers[1], numbers[2])
                            : Quaternion{numbers[0], numbers[1], numbers[2], numbers[3]}.Normalized();
@@ -206,12 +285,7 @@ void JsonReadFields::Field(std::string_view name, Color& value) {
     }
     float numbers[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     for (rapidjson::SizeType i = 0; i < v->Size(); ++i) {
-        double number = 0.0;
-        if (!ReadNumber((*v)[i], number)) {
-            Mistyped(name, "a colour (\"#RRGGBB\" or [r, g, b, a])", *v);
-            return;
-        }
-        numbers[i] = static_cast<float>(number);
+        if (!FloatNumber(name, (*v)[i], *v, numbers[i], "a colour (\"#RRGGBB\" or [r, g, b, a])")) return;
     }
     value = Color{numbers[0], numbers[1], numbers[2], numbers[3]};
 }

@@ -28,6 +28,9 @@ struct JsonReadContext {
     // Finds the target of a reference field from its JSON value; nullptr with `error` set when
     // it cannot. Without a resolver, references are left as they are.
     std::function<Object*(const rapidjson::Value&, const ReferenceTarget&, std::string& error)> resolve;
+    // Whether number fields take only finite values (files); a clone of a live object copies
+    // whatever its original holds.
+    bool finiteOnly = true;
 };
 
 // Reads fields from a JSON object. Missing fields keep their values; a field of the wrong type
@@ -51,6 +54,8 @@ public:
     void Field(std::string_view name, Rect& value) override;
     void EnumField(std::string_view name, int& value, std::span<const EnumName> names) override;
     void ReferenceField(std::string_view name, Ref<Object>& value, const ReferenceTarget& target) override;
+    void Count(std::string_view name, std::int32_t& value, const CountLimits& limits) override;
+    void FieldAllowingInfinity(std::string_view name, float& value) override;
     bool BeginRecord(std::string_view name) override;
     void EndRecord() override;
     std::size_t BeginList(std::string_view name, std::size_t currentSize) override;
@@ -68,7 +73,13 @@ private:
     };
     const rapidjson::Value* Take(std::string_view name);
     bool Numbers(std::string_view name, float* out, int count, const char* expected);
+    // Reads one number of a float field (`value`, inside the field's `whole` value) into `out`:
+    // false, after an error line, when it is not a number or (unless `infinite`) not a finite
+    // float.
+    bool FloatNumber(std::string_view name, const rapidjson::Value& value, const rapidjson::Value& whole, float& out,
+                     const char* expected, bool infinite = false);
     void Mistyped(std::string_view name, const char* expected, const rapidjson::Value& got);
+    void Refused(std::string_view name, const std::string& why);
     std::string FieldPath(std::string_view name) const;
 
     JsonReadContext _context;

@@ -46,6 +46,13 @@ constexpr std::string_view EnumText(E value) {
     return {};
 }
 
+// The range of a count or size that a file gives (a pool's copies, a mesh's segments, a
+// texture's side): what allocates or loops in proportion to it.
+struct CountLimits {
+    std::int32_t least = 0;
+    std::int32_t most = 0;
+};
+
 // A type that lists its fields with `void Reflect(Fields&)`.
 template <class T>
 concept Reflectable = requires(T& value, class Fields& fields) { value.Reflect(fields); };
@@ -93,6 +100,15 @@ public:
     virtual void EnumField(std::string_view name, int& value, std::span<const EnumName> names) = 0;
     // A reference to an object or component by path, or to a data asset by name.
     virtual void ReferenceField(std::string_view name, Ref<Object>& value, const ReferenceTarget& target) = 0;
+    // A count or size within `limits`. Read from a file, a value past `limits.most` gets one
+    // error line naming the field and is read as `most` (the most the file can have); one
+    // below `limits.least` (a negative size) gets one error line and leaves the field as it is.
+    virtual void Count(std::string_view name, std::int32_t& value, const CountLimits& /*limits*/) {
+        Field(name, value);
+    }
+    // A float that may be infinite (a stepped curve's tangent). Every other number field read
+    // from a file refuses NaN, the infinities and values too large for it.
+    virtual void FieldAllowingInfinity(std::string_view name, float& value) { Field(name, value); }
     // A method callable by name (by data-set listeners and named messages).
     virtual void Method(std::string_view /*name*/, const std::function<void(const MessageArg&)>& /*call*/) {}
 

@@ -59,6 +59,8 @@ private:
     GameObject* Descend(GameObject* from, std::string_view path);
     // Follows "./a/b" or "../a" from `owner`.
     GameObject* Relative(GameObject* owner, std::string_view path);
+    // Whether the tree comes from a file (a clone copies a live object, whatever it holds).
+    bool FromFile() const { return _externals == nullptr; }
     void Error(const std::string& path, const std::string& text) {
         // Names, types and paths come from the file.
         _engine.Log().Error(PrintableText(_file + ": " + path + ": " + text));
@@ -157,7 +159,7 @@ void TreeBuild::ReadObjectHeader(const rapidjson::Value& entry, GameObject& obje
         if (it->value.IsString()) object.SetTag(it->value.GetString());
         else Error(path, "tag: expected a text, got " + std::string(JsonKind(it->value)));
     }
-    JsonReadContext context{&_engine.Log(), _file, path, "transform", {}};
+    JsonReadContext context{&_engine.Log(), _file, path, "transform", {}, FromFile()};
     JsonReadFields placement(entry, context);
     object.transform().Reflect(placement);
 }
@@ -336,7 +338,8 @@ void TreeBuild::ReadFields() {
                                                                           const ReferenceTarget& target,
                                                                           std::string& error) {
                                     return Resolve(value, target, owner, root, error);
-                                }};
+                                },
+                                FromFile()};
         JsonReadFields reader(*pending.fields, std::move(context));
         _engine.Guard([&] { component.Reflect(reader); }, "reading fields", &component);
     }

@@ -12,8 +12,9 @@ namespace blush {
 void Keyframe::Reflect(Fields& fields) {
     fields.Field("time", time);
     fields.Field("value", value);
-    fields.Field("inTangent", inTangent);
-    fields.Field("outTangent", outTangent);
+    // An infinite tangent holds the value until the next key (a stepped curve).
+    fields.FieldAllowingInfinity("inTangent", inTangent);
+    fields.FieldAllowingInfinity("outTangent", outTangent);
 }
 
 AnimationCurve::AnimationCurve() : _keys{{0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}} {}

@@ -26,7 +26,7 @@ void ParticleSystem::MainModule::Reflect(Fields& fields) {
     fields.Field("startSize", startSize);
     fields.Field("startColor", startColor);
     fields.Field("gravityModifier", gravityModifier);
-    fields.Field("maxParticles", maxParticles);
+    fields.Count("maxParticles", maxParticles, {0, kMostParticles});
     fields.Field("playOnAwake", playOnAwake);
     fields.Field("useUnscaledTime", useUnscaledTime);
 }
@@ -34,7 +34,7 @@ void ParticleSystem::MainModule::Reflect(Fields& fields) {
 void ParticleSystem::EmissionModule::Reflect(Fields& fields) {
     fields.Field("enabled", enabled);
     fields.Field("rateOverTime", rateOverTime);
-    fields.Field("burstCount", burstCount);
+    fields.Count("burstCount", burstCount, {0, kMostParticles});
 }
 
 void ParticleSystem::ShapeModule::Reflect(Fields& fields) {
@@ -70,11 +70,15 @@ void ParticleSystem::Emit(int count) {
         _random = Random(useAutoRandomSeed ? static_cast<int>(Engine::Current().Rng().NextUInt()) : randomSeed);
         _seeded = true;
     }
-    for (int i = 0; i < count; ++i) EmitOne();
+    for (int i = std::min(count, Room()); i > 0; --i) EmitOne();
+}
+
+int ParticleSystem::Room() const {
+    return std::max(0, std::min(_main.maxParticles, kMostParticles) - particleCount());
 }
 
 void ParticleSystem::EmitOne() {
-    if (particleCount() >= std::max(0, _main.maxParticles)) return;
+    if (Room() == 0) return;
     Vector3 localPosition = Vector3::Zero;
     Vector3 localDirection = Vector3::Forward;
     const float radius = std::max(0.0f, Finite(_shape.radius, 0.0f));
@@ -117,14 +121,16 @@ void ParticleSystem::Simulate(float deltaTime) {
         if (_burstDue) {
             _burstDue = false;
             if (_emission.enabled) {
-                for (int i = 0; i < _emission.burstCount; ++i) EmitOne();
+                for (int i = std::min(_emission.burstCount, Room()); i > 0; --i) EmitOne();
             }
         }
         const double part = std::min(left, static_cast<double>(duration - _time));
         _emitCarry += rate * part;
-        const auto owed = static_cast<int>(std::floor(_emitCarry));
+        // Particles owed past the room left are dropped, as the cap drops them, so a huge
+        // rate neither loops for ever nor overflows the count.
+        const double owed = std::floor(_emitCarry);
         _emitCarry -= owed;
-        for (int i = 0; i < owed; ++i) EmitOne();
+        for (int i = static_cast<int>(std::min(owed, static_cast<double>(Room()))); i > 0; --i) EmitOne();
         _time += static_cast<float>(part);
         left -= part;
         if (_time >= duration) {

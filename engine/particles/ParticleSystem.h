@@ -32,6 +32,9 @@ struct EnumNames<ParticleShapeType> {
 // it and clears its particles.
 class ParticleSystem final : public Component {
 public:
+    // The most particles a system keeps alive, and the largest burst a file may give.
+    static constexpr int kMostParticles = 10'000;
+
     struct MainModule {
         float duration = 5.0f;      // seconds of one cycle; at least 0.05
         bool loop = true;
@@ -40,7 +43,7 @@ public:
         float startSize = 1.0f;
         Color startColor = Color::White;  // applies to particles emitted from then on
         float gravityModifier = 0.0f;     // multiple of the physics gravity
-        int maxParticles = 1000;
+        int maxParticles = 1000;    // 0 to kMostParticles (a file's larger value reads as the limit)
         bool playOnAwake = true;
         bool useUnscaledTime = false;
         void Reflect(Fields& fields);
@@ -83,7 +86,7 @@ public:
     void Stop();
     // Removes every live particle (playing state unchanged).
     void Clear();
-    // Emits `count` particles now, playing or not (capped by maxParticles).
+    // Emits `count` particles now, playing or not (capped by maxParticles and kMostParticles).
     void Emit(int count);
 
     bool isPlaying() const { return _playing; }
@@ -109,6 +112,8 @@ public:
 private:
     void Simulate(float deltaTime);
     void EmitOne();
+    // How many more particles may live now.
+    int Room() const;
 
     MainModule _main;
     EmissionModule _emission;

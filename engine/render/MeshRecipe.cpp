@@ -28,8 +28,10 @@ std::unique_ptr<Mesh> UnitCube(std::string_view name) {
     return cube;
 }
 
-// Appends `part` to `mesh`, its sub-mesh k joining sub-mesh `firstSubMesh` + k.
-void Append(Mesh& mesh, const Mesh& part, int firstSubMesh) {
+// Appends `part`'s vertices to `mesh` and its triangles to `triangles` (the lists of the whole's
+// sub-meshes, set on the mesh once all parts are in), its sub-mesh k joining list
+// `firstSubMesh` + k.
+void Append(Mesh& mesh, std::vector<std::vector<std::uint32_t>>& triangles, const Mesh& part, int firstSubMesh) {
     const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
     const std::size_t count = part.vertices.size();
     const auto listOf = [count](const auto& list, const auto& fallback) {
@@ -42,12 +44,11 @@ void Append(Mesh& mesh, const Mesh& part, int firstSubMesh) {
     mesh.uv.insert(mesh.uv.end(), uv.begin(), uv.end());
     const std::vector<Vector2> uv2 = listOf(part.uv2, uv);
     mesh.uv2.insert(mesh.uv2.end(), uv2.begin(), uv2.end());
-    const int needed = firstSubMesh + part.SubMeshCount();
-    if (mesh.SubMeshCount() < needed) mesh.SetSubMeshCount(needed);
+    const auto needed = static_cast<std::size_t>(firstSubMesh + part.SubMeshCount());
+    if (triangles.size() < needed) triangles.resize(needed);
     for (int k = 0; k < part.SubMeshCount(); ++k) {
-        std::vector<std::uint32_t> triangles = mesh.GetTriangles(firstSubMesh + k);
-        for (const std::uint32_t index : part.GetTriangles(k)) triangles.push_back(base + index);
-        mesh.SetTriangles(std::move(triangles), firstSubMesh + k);
+        std::vector<std::uint32_t>& joined = triangles[static_cast<std::size_t>(firstSubMesh + k)];
+        for (const std::uint32_t index : part.GetTriangles(k)) joined.push_back(base + index);
     }
 }
 
@@ -119,23 +120,23 @@ void MeshRecipe::Reflect(Fields& fields) {
     fields.Field("radii", radii);
     fields.Field("height", height);
     fields.Field("size", size);
-    fields.Field("segments", segments);
-    fields.Field("rings", rings);
-    fields.Field("subdivisions", subdivisions);
+    fields.Count("segments", segments, {0, kMostCount});
+    fields.Count("rings", rings, {0, kMostCount});
+    fields.Count("subdivisions", subdivisions, {1, kMostCount});
     fields.Field("mesh", mesh);
     fields.Field("target", target);
     fields.Field("center", center);
     fields.Field("direction", direction);
     fields.Field("up", up);
-    fields.Field("columns", columns);
-    fields.Field("rows", rows);
+    fields.Count("columns", columns, {1, kMostCount});
+    fields.Count("rows", rows, {1, kMostCount});
     fields.Field("surfaceOffset", surfaceOffset);
     fields.Field("parts", parts);
     fields.Field("position", position);
     fields.Field("rotation", rotation);
     fields.Field("scale", scale);
     fields.Field("dents", dents);
-    fields.Field("subMesh", subMesh);
+    fields.Count("subMesh", subMesh, {0, kMostSubMesh});
     fields.Field("uvRect", uvRect);
 }
 
@@ -180,18 +181,39 @@ std::unique_ptr<Mesh> MeshRecipe::BuildShape(Engine& engine, const std::string& 
 std::unique_ptr<Mesh> MeshRecipe::Build(Engine& engine, const std::string& file,
                                         std::vector<std::string>& chain) const {
     std::unique_ptr<Mesh> built = BuildShape(engine, file, chain);
-    for (const MeshRecipe& part : parts) {
+    std::vector<std::vector<std::uint32_t>> triangles;
+    for (int k = 0; k < built->SubMeshCount(); ++k) triangles.push_back(built->GetTriangles(k));
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const MeshRecipe& part = parts[i];
         std::unique_ptr<Mesh> placed = part.Build(engine, file, chain);
+        // Parts that name recipes with parts of their own multiply; the whole stays bounded.
+        if (built->vertices.size() + placed->vertices.size() > kMostVertices) {
+            engine.Log().Error(file + ": parts[" + std::to_string(i) + "] would take the recipe past " +
+                               std::to_string(kMostVertices) + " vertices; it and the " +
+                               std::to_string(parts.size() - i - 1) + " parts after it are left out");
+            break;
+        }
         if (part.subMesh < 0) {
             engine.Log().Error(file + ": a part's subMesh must be 0 or more, got " + std::to_string(part.subMesh));
         }
-        Append(*built, *placed, std::max(0, part.subMesh));
+        Append(*built, triangles, *placed, std::max(0, part.subMesh));
+    }
+    if (!parts.empty()) {
+        built->SetSubMeshCount(static_cast<int>(triangles.size()));
+        for (std::size_t k = 0; k < triangles.size(); ++k) built->SetTriangles(std::move(triangles[k]), static_cast<int>(k));
     }
     if (uvRect.x != 0.0f || uvRect.y != 0.0f || uvRect.width != 1.0f || uvRect.height != 1.0f) {
         for (Vector2& uv : built->uv) uv = Vector2{uvRect.x + uv.x * uvRect.width, uvRect.y + uv.y * uvRect.height};
     }
     if (!IsIdentity(position, rotation, scale)) Place(*built, position, rotation, scale);
     for (const MeshDent& dent : dents) Press(*built, dent);
+    const auto finite = [](const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    if (!std::all_of(built->vertices.begin(), built->vertices.end(), finite) ||
+        !std::all_of(built->normals.begin(), built->normals.end(), finite)) {
+        engine.Log().Error(file + ": the recipe" + (shape.empty() ? "" : " of shape \"" + shape + "\"") +
+                           " built positions or normals that are not finite; a unit cube stands in");
+        return UnitCube(file);
+    }
     if (built->TriangleCount() == 0) {
         engine.Log().Error(file + ": the recipe" + (shape.empty() ? "" : " of shape \"" + shape + "\"") +
                            " built no triangles; a unit cube stands in");

@@ -40,6 +40,15 @@ struct MeshDent {
 // {"shape": "sphere", "radius": 0.1, "dents": [{"center": [0, 0, 0.1], "radii": [0.02, 0.02, 0.02], "depth": 0.005}]}
 class MeshRecipe {
 public:
+    // Limits of what a recipe file gives: segments, rings, subdivisions, columns and rows at
+    // most kMostCount (a larger value reads as the limit), a part's subMesh at most
+    // kMostSubMesh, and a built recipe at most about kMostVertices vertices (parts past it are
+    // left out with one error line). A built mesh whose positions or normals are not finite
+    // (a huge scale) is replaced by a unit cube.
+    static constexpr int kMostCount = 256;
+    static constexpr int kMostSubMesh = 63;
+    static constexpr std::size_t kMostVertices = 1'000'000;
+
     // "sphere" (radius), "ellipsoid" (radii), "capsule" (radius, height), "box" (size),
     // "plane" (size x by z, subdivisions), "decal" (a patch laid on `target`), "mesh" (the
     // built-in or recipe mesh named `mesh`), or empty for parts alone.

@@ -71,6 +71,14 @@ public:
             _corner = std::clamp(shape.cornerRadius * std::min(w, h), 0.0f, std::min(_half.x, _half.y));
         } else if (shape.type == "polygon") {
             _kind = Kind::Polygon;
+            // Every texel of the shape's box measures its distance to every edge.
+            if (shape.points.size() > TextureRecipe::kMostPoints) {
+                engine.Log().Error(file + ": a polygon has " + std::to_string(shape.points.size()) +
+                                   " points, past the limit of " + std::to_string(TextureRecipe::kMostPoints) +
+                                   "; it is not drawn");
+                _kind = Kind::None;
+                return;
+            }
             for (const Vector2& point : shape.points) _points.push_back(Local(origin + Vector2{point.x * w, point.y * h}));
             if (_points.size() < 3) {
                 engine.Log().Error(file + ": a polygon needs at least 3 points, got " + std::to_string(_points.size()) +
@@ -205,6 +213,7 @@ void TextureRecipe::Shape::Reflect(Fields& fields) {
 }
 
 void TextureRecipe::Reflect(Fields& fields) {
+    // Checked when drawn: past Texture::kMaxSize the base's size (or 512) stands in.
     fields.Field("width", width);
     fields.Field("height", height);
     fields.Field("fill", fill);
@@ -246,7 +255,12 @@ std::unique_ptr<Texture2D> TextureRecipe::Build(Engine& engine, const std::strin
             }
         }
     }
-    for (const Shape& shape : shapes) {
+    if (shapes.size() > kMostShapes) {
+        engine.Log().Error(file + ": shapes: " + std::to_string(shapes.size()) + " shapes, past the limit of " +
+                           std::to_string(kMostShapes) + "; the first " + std::to_string(kMostShapes) + " are drawn");
+    }
+    for (std::size_t i = 0; i < shapes.size() && i < kMostShapes; ++i) {
+        const Shape& shape = shapes[i];
         const TexelShape texelShape(shape, w, h, frame, file, engine);
         if (texelShape.Drawn()) Draw(texelShape, shape, w, h, frame, texels);
     }

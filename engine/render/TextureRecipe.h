@@ -28,6 +28,13 @@ class Texture2D;
 //   {"type": "polygon", "points": [[0.1, 0.1], [0.9, 0.1], [0.5, 0.8]], "erase": true}]}
 class TextureRecipe {
 public:
+    // Limits of what a recipe file gives: width and height at most Texture::kMaxSize (a larger
+    // one is logged and the base's size, or 512, stands in), at most kMostShapes shapes (the
+    // rest are logged and left out) and kMostPoints points a polygon (a larger one is logged
+    // and not drawn).
+    static constexpr std::size_t kMostShapes = 256;
+    static constexpr std::size_t kMostPoints = 256;
+
     // One shape drawn over the texture.
     struct Shape {
         // "ellipse" (center, radii), "rect" (center, size, cornerRadius) or "polygon" (points,

@@ -125,15 +125,15 @@ void Text::Reflect(Fields& fields) {
     Graphic::Reflect(fields);
     fields.Field("text", text);
     fields.Field("font", font);
-    fields.Field("fontSize", fontSize);
+    fields.Count("fontSize", fontSize, {0, kMostFontSize});
     fields.Field("alignment", alignment);
     fields.Field("lineSpacing", lineSpacing);
     fields.Field("richText", richText);
     fields.Field("horizontalOverflow", horizontalOverflow);
     fields.Field("verticalOverflow", verticalOverflow);
     fields.Field("resizeTextForBestFit", resizeTextForBestFit);
-    fields.Field("resizeTextMinSize", resizeTextMinSize);
-    fields.Field("resizeTextMaxSize", resizeTextMaxSize);
+    fields.Count("resizeTextMinSize", resizeTextMinSize, {0, kMostFontSize});
+    fields.Count("resizeTextMaxSize", resizeTextMaxSize, {0, kMostFontSize});
 }
 
 }  // namespace blush

@@ -20,6 +20,10 @@ class Font;
 // next asked for; the layout is cached until they or the rect change.
 class Text final : public Graphic, public LayoutSource {
 public:
+    // The largest font size a file may give (fontSize and the best-fit sizes); a larger one
+    // reads as this. Glyphs are drawn at the size, so their bitmaps grow with its square.
+    static constexpr int kMostFontSize = 1000;
+
     std::string text;
     // A font name for FontLibrary: empty for the default font.
     std::string font;

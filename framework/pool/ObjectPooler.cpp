@@ -13,7 +13,7 @@ void ObjectPooler::Pool::Reflect(Fields& fields) {
     fields.Field("Tag", Tag);
     fields.Field("Template", Template);
     fields.Field("TemplateObject", TemplateObject);
-    fields.Field("Size", Size);
+    fields.Count("Size", Size, {0, kMostPoolCopies});
 }
 
 void ObjectPooler::Reflect(Fields& fields) { fields.Field("Pools", Pools); }
@@ -33,6 +33,7 @@ void ObjectPooler::AddToPool(const std::string& poolTag, const PoolTemplate& ori
         log.Warning(gameObject().Name() + ": \"" + poolTag + "\" Tag has already exists! Skipped.", this);
         return;
     }
+    count = CappedPoolCount(count, *this, poolTag);
     Entry entry{poolTag, {}};
     if (!original.IsSet() && count > 0) {
         log.Error(gameObject().Name() + ": the pool \"" + poolTag + "\" has no template; it hands out nothing", this);

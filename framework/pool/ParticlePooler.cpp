@@ -14,7 +14,7 @@ void ParticlePooler::Pool::Reflect(Fields& fields) {
     fields.Field("Tag", Tag);
     fields.Field("Template", Template);
     fields.Field("TemplateObject", TemplateObject);
-    fields.Field("Size", Size);
+    fields.Count("Size", Size, {0, kMostPoolCopies});
     fields.Field("AutoDeactivate", AutoDeactivate);
 }
 
@@ -38,6 +38,7 @@ void ParticlePooler::AddToPool(const std::string& poolTag, const PoolTemplate& o
         log.Warning(gameObject().Name() + ": \"" + poolTag + "\" Tag has already exists! Skipped.", this);
         return;
     }
+    count = CappedPoolCount(count, *this, poolTag);
     Entry entry{poolTag, {}, autoDeactivate};
     if (!original.IsSet() && count > 0) {
         log.Error(gameObject().Name() + ": the pool \"" + poolTag + "\" has no template; it hands out nothing", this);

@@ -10,6 +10,13 @@ namespace blush {
 
 class Transform;
 
+// The most copies one pool makes; a file's larger "Size" reads as this, a larger count given
+// to AddToPool is logged and capped to it.
+inline constexpr int kMostPoolCopies = 1'000;
+
+// `count` capped to kMostPoolCopies, with an error line for `owner` when it was past it.
+int CappedPoolCount(int count, const Component& owner, const std::string& poolTag);
+
 // What a pool copies: a prefab, or a live object of a scene (copied with its subtree).
 class PoolTemplate {
 public:

@@ -205,5 +205,32 @@ TEST_F(Particles, ASphereEmitsFromInsideItsRadiusOutward) {
     }
 }
 
+TEST_F(Particles, HugeCountsAndRatesFillTheRoomLeftAndNoMore) {
+    struct Case {
+        const char* what;
+        int maxParticles;
+        int burst;
+        float rate;
+        int emitted;  // by Emit
+        int expected;
+    };
+    // Counts set in code past every limit: the loops stop at the room left, and a rate whose
+    // owed count passes any integer neither wraps nor loops for ever.
+    for (const Case& c : {Case{"a huge burst", 40, 2'000'000'000, 0.0f, 0, 40},
+                          Case{"a rate past any integer", 30, 0, 3e38f, 0, 30},
+                          Case{"a huge Emit", 25, 0, 0.0f, 2'000'000'000, 25},
+                          Case{"a cap past the limit", 2'000'000'000, 0, 0.0f, 2'000'000'000, ParticleSystem::kMostParticles}}) {
+        ParticleSystem* system = MakeSystem(1.0f, true, c.rate);
+        system->main().maxParticles = c.maxParticles;
+        system->emission().burstCount = c.burst;
+        system->gameObject().SetActive(true);
+        system->Emit(c.emitted);
+        engine.RunFrames(3);
+        EXPECT_EQ(system->particleCount(), c.expected) << c.what;
+        Engine::Current().Destroy(&system->gameObject());
+        engine.Step();
+    }
+}
+
 }  // namespace
 }  // namespace blush

@@ -198,5 +198,35 @@ TEST_F(MeshRecipes, ANameWithoutRecipeOrBuiltInIsMissing) {
     EXPECT_TRUE(log->Contains(LogType::Error, "No mesh named \"Nowhere\""));
 }
 
+TEST_F(MeshRecipes, CountsPastTheirLimitsBuildAtTheLimitAndRunawayRecipesStayBounded) {
+    // Segments past the limit build a 256 by 256 sphere instead of exhausting memory.
+    assets.Write("meshes/Fine.json", R"({"shape": "sphere", "segments": 100000, "rings": 2000000000})");
+    const Mesh& fine = *Load("Fine");
+    EXPECT_EQ(fine.TriangleCount(), 2 * 256 * 255);
+    EXPECT_TRUE(log->Contains(LogType::Error, "meshes/Fine.json: Fine: MeshRecipe.segments: 100000 is past the limit of 256; using 256"));
+    EXPECT_TRUE(log->Contains(LogType::Error, "MeshRecipe.rings: 2000000000 is past the limit of 256; using 256"));
+
+    // A sub-mesh index past the limit would allocate that many sub-meshes.
+    assets.Write("meshes/Far.json", R"({"parts": [{"shape": "box", "subMesh": 2000000000}]})");
+    EXPECT_EQ(Load("Far")->SubMeshCount(), MeshRecipe::kMostSubMesh + 1);
+    EXPECT_TRUE(log->Contains(LogType::Error, "Far: MeshRecipe.parts[0].subMesh: 2000000000 is past the limit of 63"));
+
+    // Maths that overflow a float leave a unit cube, not infinite vertices.
+    assets.Write("meshes/Vast.json", R"({"shape": "sphere", "radius": 3, "scale": [3e38, 3e38, 3e38]})");
+    EXPECT_EQ(Load("Vast")->vertices.size(), 24u);
+    EXPECT_TRUE(log->Contains(LogType::Error, "meshes/Vast.json: the recipe of shape \"sphere\" built positions or normals that are not finite"));
+
+    // Recipes whose parts name recipes with parts multiply; the whole stops at the vertex limit.
+    assets.Write("meshes/Grid.json", R"({"shape": "plane", "subdivisions": 256})");  // 66,049 vertices
+    assets.Write("meshes/Quad.json", R"({"parts": [{"shape": "mesh", "mesh": "Grid"}, {"shape": "mesh", "mesh": "Grid"},
+        {"shape": "mesh", "mesh": "Grid"}, {"shape": "mesh", "mesh": "Grid"}]})");
+    std::string quads;
+    for (int i = 0; i < 5; ++i) quads += std::string(i ? ", " : "") + R"({"shape": "mesh", "mesh": "Quad"})";
+    assets.Write("meshes/Many.json", R"({"parts": [)" + quads + "]}");
+    const Mesh& many = *Load("Many");
+    EXPECT_EQ(many.vertices.size(), 3u * 4u * 66'049u);
+    EXPECT_TRUE(log->Contains(LogType::Error, "meshes/Many.json: parts[3] would take the recipe past 1000000 vertices; it and the 1 parts after it are left out"));
+}
+
 }  // namespace
 }  // namespace blush

@@ -157,5 +157,28 @@ TEST_F(TextureRecipes, BadValuesAreLoggedAndReplaced) {
     EXPECT_TRUE(log->Contains(LogType::Error, "at least 3 points"));
 }
 
+TEST_F(TextureRecipes, ShapesAndPolygonPointsPastTheirLimitsAreLeftOut) {
+    // Every texel of a shape's box is measured against every point of it: both are bounded.
+    std::string shapes;
+    for (int i = 0; i < 300; ++i) {
+        // The last shapes would paint the texture red; only the first 256 are drawn.
+        shapes += std::string(i ? ", " : "") + R"({"type": "rect", "size": [2, 2], "color": )" +
+                  (i < 256 ? R"("#0000FF")" : R"("#FF0000")") + "}";
+    }
+    std::string points;
+    for (int i = 0; i < 300; ++i) {
+        const double angle = 2.0 * 3.14159265 * i / 300.0;
+        points += std::string(i ? ", " : "") + "[" + std::to_string(0.5 + 0.4 * std::cos(angle)) + ", " +
+                  std::to_string(0.5 + 0.4 * std::sin(angle)) + "]";
+    }
+    assets.Write("textures/Busy.json", R"({"width": 4, "height": 4, "shapes": [)" + shapes + "]}");
+    assets.Write("textures/Round.json", R"({"width": 4, "height": 4, "fill": "#00FF00", "shapes": [
+        {"type": "polygon", "color": "#FF0000", "points": [)" + points + "]}]}");
+    EXPECT_EQ(Load("Busy")->GetPixel32(1, 1), (Color32{0, 0, 255, 255}));
+    EXPECT_TRUE(log->Contains(LogType::Error, "textures/Busy.json: shapes: 300 shapes, past the limit of 256; the first 256 are drawn"));
+    EXPECT_EQ(Load("Round")->GetPixel32(2, 2), (Color32{0, 255, 0, 255}));
+    EXPECT_TRUE(log->Contains(LogType::Error, "textures/Round.json: a polygon has 300 points, past the limit of 256; it is not drawn"));
+}
+
 }  // namespace
 }  // namespace blush

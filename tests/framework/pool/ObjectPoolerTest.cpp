@@ -162,5 +162,34 @@ TEST(ObjectPoolsFromFile, TheConfiguredPoolsAreBuiltWhenTheServiceIsCreated) {
     ExpectNear(coin->transform().LocalScale(), {0.5f, 0.5f, 0.5f});
 }
 
+TEST(ObjectPoolFiles, SizesPastTheLimitMakeTheMostCopiesAndNegativeOnesNone) {
+    test::AssetFolder assets;
+    assets.Write("scenes/Flood.json", R"({"objects": [
+        {"name": "Template", "active": false},
+        {"name": "Pooler", "components": [{"type": "ObjectPooler", "fields": {"Pools": [
+            {"Tag": "Flood", "TemplateObject": "/Template", "Size": 2000000000},
+            {"Tag": "Negative", "TemplateObject": "/Template", "Size": -3},
+            {"Tag": "Fine", "TemplateObject": "/Template", "Size": 2}]}}]}]})");
+    EngineOptions options = test::QuietOptions();
+    options.assetsFolder = assets.Path();
+    Engine engine(options);
+    RegisterPoolTypes(engine.Types());
+    test::LogCapture log(engine);
+    ASSERT_TRUE(engine.Scenes().LoadScene("Flood"));
+    const Ref<ObjectPooler> pooler = ObjectPooler::Instance();
+    ASSERT_TRUE(pooler);
+    ASSERT_EQ(pooler->PoolDictionary().size(), 3u);
+    EXPECT_EQ(pooler->PoolDictionary()[0].queue.size(), static_cast<std::size_t>(kMostPoolCopies));
+    EXPECT_EQ(pooler->PoolDictionary()[1].queue.size(), 0u);
+    EXPECT_EQ(pooler->PoolDictionary()[2].queue.size(), 2u);
+    EXPECT_TRUE(log.Contains(LogType::Error, "scenes/Flood.json: /Pooler: ObjectPooler.Pools[0].Size: 2000000000 is past the limit of 1000; using 1000"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "ObjectPooler.Pools[1].Size: -3 is below the least of 0; keeping 0"));
+
+    // Code that asks for more is capped the same way.
+    pooler->AddToPool("FromCode", engine.ActiveScene()->Roots()[0].get(), 5000);  // the inactive template
+    EXPECT_EQ(pooler->PoolDictionary()[3].queue.size(), static_cast<std::size_t>(kMostPoolCopies));
+    EXPECT_TRUE(log.Contains(LogType::Error, "Pooler: the pool \"FromCode\" asks for 5000 copies, past the limit of 1000; making 1000"));
+}
+
 }  // namespace
 }  // namespace blush
