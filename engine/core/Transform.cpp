@@ -152,7 +152,8 @@ Transform* Transform::Parent() const {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     GameObject& self = *GetGameObject();
     GameObject* newParent = parent ? parent->GetGameObject() : nullptr;
-    if (newParent == self._parent) return;
+    // A root being destroyed stays where it is until its list lets it go.
+    if (newParent == self._parent || self._detached) return;
     Engine& engine = Engine::Current();
     if (newParent && parent->IsChildOf(this)) {
         engine.Log().Error("Cannot move \"" + self.Name() + "\" under its own descendant \"" +

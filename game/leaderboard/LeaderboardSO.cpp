@@ -1,5 +1,7 @@
 #include "game/leaderboard/LeaderboardSO.h"
 
+#include <limits>
+
 #include "engine/core/Reflection.h"
 #include "engine/render/Sprite.h"
 
@@ -14,7 +16,7 @@ void Player::Reflect(Fields& fields) {
 
 void LeaderboardSO::Reflect(Fields& fields) {
     fields.Field("players", players);
-    fields.Field("jumpNumber", jumpNumber);
+    fields.Count("jumpNumber", jumpNumber, {std::numeric_limits<std::int32_t>::min(), kMostJump});
     fields.Field("numberOfPlayers", numberOfPlayers);
     fields.Field("mainPlayer", mainPlayer);
 }

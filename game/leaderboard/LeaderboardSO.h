@@ -11,6 +11,10 @@ namespace blush {
 class Fields;
 class Sprite;
 
+// The largest climb (jumpNumber) a league or leaderboard file may give; a larger one reads as
+// this. Every place climbed is a row made at once.
+inline constexpr int kMostJump = 1'000;
+
 // One entry of the leaderboard: an opponent, or the player's own record.
 struct Player {
     Ref<Sprite> flag;

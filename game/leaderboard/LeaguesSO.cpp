@@ -1,15 +1,17 @@
 #include "game/leaderboard/LeaguesSO.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Reflection.h"
+#include "game/leaderboard/LeaderboardSO.h"
 
 namespace blush {
 
 void League::Reflect(Fields& fields) {
     fields.Field("leagueName", leagueName);
     fields.Field("numberOfPlayers", numberOfPlayers);
-    fields.Field("jumpNumber", jumpNumber);
+    fields.Count("jumpNumber", jumpNumber, {std::numeric_limits<std::int32_t>::min(), kMostJump});
 }
 
 int LeaguesSO::ClampIndex(int index) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Asset.h"
 #include "engine/core/Engine.h"
@@ -277,7 +278,7 @@ void ScrollViewLeaderboard::Reflect(Fields& fields) {
     fields.Field("opponentSection", opponentSection);
     fields.Field("opponentSectionRT", opponentSectionRT);
     fields.Field("jumpStrength", jumpStrength);
-    fields.Field("extraPlayers", extraPlayers);
+    fields.Count("extraPlayers", extraPlayers, {std::numeric_limits<std::int32_t>::min(), kMostExtraPlayers});
     fields.Field("duration", duration);
     fields.Field("firstPlaceDuration", firstPlaceDuration);
     fields.Method("SetJumpStrength", [this](const MessageArg& arg) {

@@ -35,6 +35,8 @@ public:
     int deflectedJumpValue = 0;
     int totalPlayers = 0;
     int extraPlayers = 7;
+    // The most extra rows a file may give; a larger value reads as this.
+    static constexpr int kMostExtraPlayers = 100;
     bool shouldJumpToOne = false;
     // One row's height plus the layout's spacing.
     float playerRectDif = 0.0f;
