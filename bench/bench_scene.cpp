@@ -130,10 +130,23 @@ public:
     blush::Ref<blush::GameObject> near;
 };
 
-// Loads the generated scene of state.range(0) objects, parsing the file each time.
-void LoadGeneratedScene(benchmark::State& state) {
+// A scene of `objects` roots side by side, each with one component: the longest list of
+// siblings a scene can have.
+std::string FlatSceneText(int objects) {
+    std::ostringstream text;
+    text << "{\"objects\": [";
+    for (int i = 0; i < objects; ++i) {
+        text << (i > 0 ? "," : "") << "{\"name\": \"Root" << i << "\", \"position\": [1, 2, 3]"
+             << R"(, "components": [{"type": "Linked", "fields": {"speed": 2}}]})";
+    }
+    text << "]}";
+    return text.str();
+}
+
+// Loads the scene of state.range(0) objects that `makeText` writes, parsing the file each time.
+void LoadSceneOf(benchmark::State& state, std::string (*makeText)(int)) {
     const int objects = static_cast<int>(state.range(0));
-    SceneFixture fixture(GeneratedSceneText(objects));
+    SceneFixture fixture(makeText(objects));
     blush::Engine engine(fixture.Options());
     engine.Types().RegisterComponent<Linked>("Linked");
     for (auto _ : state) {
@@ -145,7 +158,11 @@ void LoadGeneratedScene(benchmark::State& state) {
     state.counters["perObject"] =
         benchmark::Counter(objects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+void LoadGeneratedScene(benchmark::State& state) { LoadSceneOf(state, GeneratedSceneText); }
 BENCHMARK(LoadGeneratedScene)->Arg(10'000)->Arg(40'000)->Arg(160'000)->Unit(benchmark::kMillisecond);
+
+void LoadFlatScene(benchmark::State& state) { LoadSceneOf(state, FlatSceneText); }
+BENCHMARK(LoadFlatScene)->Arg(10'000)->Arg(40'000)->Arg(160'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
