@@ -84,14 +84,17 @@ std::optional<std::string> WithOverflowsAsInfinity(std::string_view text) {
         if (number.size() < 5 || (number.find_first_of("eE") == std::string_view::npos && number.size() < 309)) continue;
         double value = 0.0;
         const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-        if (result.ec == std::errc::result_out_of_range && result.ptr == number.data() + number.size() &&
-            TooLarge(number)) {
-            const std::string_view infinity = c == '-' ? "-2e308" : "2e308";
-            if (number.size() < infinity.size()) continue;  // no shorter number overflows
-            if (!rewritten) rewritten.emplace(text);
-            const std::size_t at = static_cast<std::size_t>(number.data() - text.data());
-            rewritten->replace(at, number.size(), std::string(infinity) + std::string(number.size() - infinity.size(), ' '));
+        if (result.ptr != number.data() + number.size()) continue;  // not a number: the reader says why
+        std::string_view written;
+        if (result.ec == std::errc::result_out_of_range && TooLarge(number)) {
+            written = c == '-' ? "-2e308" : "2e308";
+        } else if (result.ec == std::errc{} && value == 0.0) {
+            written = "0";  // the reader also refuses 0e400
         }
+        if (written.empty() || number.size() < written.size()) continue;  // no shorter number overflows
+        if (!rewritten) rewritten.emplace(text);
+        const std::size_t at = static_cast<std::size_t>(number.data() - text.data());
+        rewritten->replace(at, number.size(), std::string(written) + std::string(number.size() - written.size(), ' '));
     }
     return rewritten;
 }

@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SceneNumbers, InfiniteTangentsAreTakenAndClonesCopyWhatTheirOriginalHolds) {
     test::AssetFolder assets;
     assets.Write("scenes/Steps.json", R"({"objects": [{"name": "Step", "components": [
-        {"type": "Sized", "fields": {"slope": "-Infinity", "copies": 100}}]}]})");
+        {"type": "Sized", "fields": {"slope": "-Infinity", "copies": 100, "speed": 0e400}}]}]})");
     EngineOptions options = test::QuietOptions();
     options.assetsFolder = assets.Path();
     Engine engine(options);
@@ -161,6 +161,7 @@ TEST(SceneNumbers, InfiniteTangentsAreTakenAndClonesCopyWhatTheirOriginalHolds) 
     GameObject& step = *engine.Find("/Step");
     EXPECT_EQ(SizedOn(step).slope, -kInfinity);
     EXPECT_EQ(SizedOn(step).copies, 100);  // the limit itself is allowed
+    EXPECT_EQ(SizedOn(step).speed, 0.0f);   // a zero with a huge exponent is still zero
 
     // A value that code set is copied as it is, not refused as a file's would be.
     SizedOn(step).speed = std::numeric_limits<float>::quiet_NaN();
@@ -170,6 +171,22 @@ TEST(SceneNumbers, InfiniteTangentsAreTakenAndClonesCopyWhatTheirOriginalHolds) 
     EXPECT_TRUE(std::isnan(SizedOn(*clone).speed));
     EXPECT_EQ(SizedOn(*clone).offset.x, kInfinity);
     EXPECT_EQ(capture.Count(LogType::Error), 0);
+}
+
+TEST(SceneNumbers, AFileWithAnOverflowingNumberReportsItsOtherFaultsWhereTheyAre) {
+    test::AssetFolder assets;
+    const std::string broken = R"({"objects": [{"name": "A", "position": [-1e400, 1e999999999999999999, 0]}, ]})";
+    assets.Write("scenes/Broken.json", broken);
+    assets.Write("scenes/Text.json", R"({"objects": [{"name": "1e400"}]})");
+    EngineOptions options = test::QuietOptions();
+    options.assetsFolder = assets.Path();
+    Engine engine(options);
+    test::LogCapture capture(engine);
+    EXPECT_FALSE(engine.Scenes().LoadScene("Broken"));
+    EXPECT_TRUE(capture.Contains(LogType::Error, "scenes/Broken.json: malformed JSON at offset " +
+                                                     std::to_string(broken.find(", ]") + 2)));
+    ASSERT_TRUE(engine.Scenes().LoadScene("Text"));
+    EXPECT_NE(engine.Find("/1e400"), nullptr);  // texts are left as they are
 }
 
 }  // namespace
