@@ -6,9 +6,11 @@
 
 #include "engine/platform/Haptics.h"
 #include "engine/ui/Outline.h"
+#include "game/leaderboard/LeaderboardSO.h"
 #include "game/leaderboard/SpawnStar.h"
 #include "game/flow/InGameUI.h"
 #include "tests/game/leaderboard/BoardFixture.h"
+#include "tests/support/Recorder.h"
 
 namespace blush {
 namespace {
@@ -261,6 +263,21 @@ TEST(LeaderboardLeagues, TheLeaguesSizeAndClimbReplaceTheBoardsOwn) {
     board.Win(0);
     EXPECT_EQ(board.Pref("playerPlacement"), 47);  // 50 - 7 / 2
     EXPECT_EQ(board.List().jumpValue, 5);
+}
+
+TEST(LeaderboardLeagues, AClimbPastTheLimitMakesAtMostTheLimitsRows) {
+    BoardSpec spec;
+    spec.leagues = true;
+    spec.leagueList = {{"Bronze", 2'000'000'000, 2'000'000'000}};
+    BoardProject board(spec);
+    test::LogCapture capture(*board.project.engine);
+    board.SetPref("playerPlacement", 1'000'000);
+    board.Enter();
+    board.Win(0);
+    EXPECT_EQ(board.List().jumpValue, kMostJump);
+    EXPECT_EQ(board.List().totalPlayers, kMostJump + 7);
+    EXPECT_TRUE(capture.Contains(LogType::Error,
+                                 "data/Leagues.json: Leagues: LeaguesSO.leagues[0].jumpNumber: 2000000000 is past the limit of 1000; using 1000"));
 }
 
 // Damaged stored places and player lists: the board still ends and leads on.
