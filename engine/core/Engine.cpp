@@ -601,7 +601,8 @@ std::unique_ptr<GameObject> Engine::Detach(GameObject& object) {
     return owned;
 }
 
-std::vector<GameObject*> Engine::DetachAll(const std::vector<GameObject*>& objects) {
+std::vector<GameObject*> Engine::DetachAll(const std::vector<GameObject*>& objects,
+                                           std::vector<std::unique_ptr<GameObject>>& owned) {
     std::vector<GameObject*> detached;
     std::vector<std::vector<std::unique_ptr<GameObject>>*> lists;
     for (GameObject* object : objects) {
@@ -611,22 +612,29 @@ std::vector<GameObject*> Engine::DetachAll(const std::vector<GameObject*>& objec
         detached.push_back(object);
         lists.push_back(&object->Siblings());
     }
-    TakeLeaving(std::move(lists));
+    owned = TakeLeaving(std::move(lists));
     return detached;
 }
 
-void Engine::TakeLeaving(std::vector<std::vector<std::unique_ptr<GameObject>>*> lists) {
+std::vector<std::unique_ptr<GameObject>> Engine::TakeLeaving(
+    std::vector<std::vector<std::unique_ptr<GameObject>>*> lists) {
     std::sort(lists.begin(), lists.end());
     lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+    std::vector<std::unique_ptr<GameObject>> taken;
     for (auto* siblings : lists) {
         auto kept = siblings->begin();
         for (auto& slot : *siblings) {
-            if (slot->_leaving) _graveyard.push_back(std::move(slot));
+            if (slot->_leaving) taken.push_back(std::move(slot));
             else *kept++ = std::move(slot);
         }
         siblings->erase(kept, siblings->end());
     }
     ListsChanged();
+    return taken;
+}
+
+void Engine::Bury(std::vector<std::unique_ptr<GameObject>> objects) {
+    for (auto& object : objects) _graveyard.push_back(std::move(object));
 }
 
 void Engine::DestroyRootsImmediate(Scene& scene) {
@@ -644,7 +652,7 @@ void Engine::DestroyRootsImmediate(Scene& scene) {
         RunDestroyHooks(*root);
         root->_leaving = true;
     }
-    TakeLeaving({&scene._roots});
+    Bury(TakeLeaving({&scene._roots}));
     if (!_inFrame) {
         _graveyard.clear();
         _componentGraveyard.clear();
@@ -714,7 +722,10 @@ void Engine::RemoveDestroyed() {
         }
         std::vector<GameObject*> objects;
         objects.swap(_pendingRemoval);
-        for (GameObject* object : DetachAll(objects)) RunDestroyHooks(*object);
+        // Held here while their hooks run: a hook's DestroyImmediate empties the graveyard.
+        std::vector<std::unique_ptr<GameObject>> owned;
+        for (GameObject* object : DetachAll(objects, owned)) RunDestroyHooks(*object);
+        Bury(std::move(owned));
     }
     std::erase_if(_pendingComponentRemoval, [this](Component* c) { return InDetachedTree(c->_gameObject); });
     std::erase_if(_pendingRemoval, [this](GameObject* o) { return InDetachedTree(o); });
@@ -737,7 +748,9 @@ void Engine::DestroyAllObjects() {
         while (!scene->Roots().empty()) {
             std::vector<GameObject*> roots;
             for (const auto& root : scene->Roots()) roots.push_back(root.get());
-            for (GameObject* root : DetachAll(roots)) RunDestroyHooks(*root);
+            std::vector<std::unique_ptr<GameObject>> owned;
+            for (GameObject* root : DetachAll(roots, owned)) RunDestroyHooks(*root);
+            Bury(std::move(owned));
         }
     }
     _pendingRemoval.clear();

@@ -278,13 +278,15 @@ private:
     void RebuildLists();
     void RunDestroyHooks(GameObject& object);
     std::unique_ptr<GameObject> Detach(GameObject& object);
-    // Detaches every object of `objects` that is not already in a detached tree and moves it
-    // to the graveyard; returns those it detached, in the order given.
-    std::vector<GameObject*> DetachAll(const std::vector<GameObject*>& objects);
-    // Moves the objects marked leaving out of these lists of siblings into the graveyard, in
-    // one pass over each list (taking objects out one at a time would shift a scene's roots
-    // once per root).
-    void TakeLeaving(std::vector<std::vector<std::unique_ptr<GameObject>>*> lists);
+    // Detaches every object of `objects` that is not already in a detached tree into `owned`;
+    // returns those it detached, in the order given.
+    std::vector<GameObject*> DetachAll(const std::vector<GameObject*>& objects,
+                                       std::vector<std::unique_ptr<GameObject>>& owned);
+    // Takes the objects marked leaving out of these lists of siblings, in one pass over each
+    // list (taking objects out one at a time would shift a scene's roots once per root).
+    std::vector<std::unique_ptr<GameObject>> TakeLeaving(std::vector<std::vector<std::unique_ptr<GameObject>>*> lists);
+    // Moves objects to the graveyard, released at the end of the frame.
+    void Bury(std::vector<std::unique_ptr<GameObject>> objects);
     void DestroyAllObjects();
     bool InDetachedTree(const GameObject* object) const;
     void RemoveComponent(Component& component);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Application.h"
 #include "tests/support/Recorder.h"
@@ -228,6 +229,35 @@ TEST_F(Lifecycle, PersistentObjectsSurviveSceneUnload) {
     EXPECT_EQ(engine.Find("Kept"), kept);
     EXPECT_EQ(log.back(), "gone.OnDestroy");
     EXPECT_EQ(engine.FindScene("Level"), nullptr);
+}
+
+TEST_F(Lifecycle, UnloadingRunsEachRootsHooksInOrderWhileAHookDestroysAnotherObjectNow) {
+    // Through the engine (roots marked, then removed together) and through the scene manager
+    // (each root destroyed now): a hook that destroys an object at once releases what was
+    // already removed, never a root whose hooks are still to come.
+    for (const bool throughManager : {false, true}) {
+        log.clear();
+        Scene& level = engine.CreateScene("Level");
+        engine.SetActiveScene(level);
+        GameObject* bystander = GameObject::Create("Bystander");
+        bystander->AddComponent<Recorder>(log, "x");
+        engine.DontDestroyOnLoad(*bystander);
+        for (const char* name : {"a", "b", "c"}) GameObject::Create(name)->AddComponent<Recorder>(log, name);
+        engine.Find("a")->GetComponent<Recorder>()->When("OnDestroy", [&](Recorder&) { engine.DestroyImmediate(bystander); });
+        engine.Step();
+        log.clear();
+        if (throughManager) {
+            engine.Scenes().UnloadSceneAsync("Level");
+            engine.Step();
+        } else {
+            engine.UnloadScene(level);
+        }
+        EXPECT_EQ(log, (HookLog{"a.OnDisable", "a.OnDestroy", "x.OnDisable", "x.OnDestroy", "b.OnDisable", "b.OnDestroy",
+                                "c.OnDisable", "c.OnDestroy"}))
+            << (throughManager ? "through the scene manager" : "through the engine");
+        engine.Step();
+        EXPECT_EQ(engine.FindScene("Level"), nullptr);
+    }
 }
 
 }  // namespace
