@@ -27,6 +27,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "tests/engine/platform/HttpTestSupport.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/Recorder.h"
 
@@ -35,6 +36,7 @@ namespace {
 
 using test::CannedReply;
 using test::LoopbackServer;
+using test::StepUntilDone;
 
 // Long enough that an exchange still waiting for it at teardown shows the test hanging.
 constexpr double kForever = 600.0;
@@ -45,17 +47,6 @@ HttpRequest Request(std::string url, std::string method = "POST", std::string bo
     request.url = std::move(url);
     request.body = std::move(body);
     return request;
-}
-
-// Steps frames until the exchange is done, pacing them so the worker can run; false when it
-// never finished within a generous number of frames.
-bool StepUntilDone(Engine& engine, const HttpExchange& exchange) {
-    for (int frame = 0; frame < 20'000 && !exchange.Done(); ++frame) {
-        engine.Step();
-        if (!exchange.Done())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return exchange.Done();
 }
 
 // A loopback port whose connections the kernel completes (it listens) and nobody ever reads or

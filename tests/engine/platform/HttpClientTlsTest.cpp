@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "tests/engine/platform/HttpTestSupport.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/Recorder.h"
 #include "tests/support/TempFolder.h"
@@ -23,16 +24,8 @@ namespace blush {
 namespace {
 
 using test::LoopbackServer;
+using test::StepUntilDone;
 using test::TestCertificate;
-
-bool StepUntilDone(Engine& engine, const HttpExchange& exchange) {
-    for (int frame = 0; frame < 20'000 && !exchange.Done(); ++frame) {
-        engine.Step();
-        if (!exchange.Done())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return exchange.Done();
-}
 
 class HttpClientTlsTest : public testing::Test {
 protected:
