@@ -77,20 +77,26 @@ std::vector<Vector3> Stroke(int stamps) {
     return points;
 }
 
-// The plane's time per covered texel at 1024 x 1024 with the stamps of `at` (alternately), as
-// OneStamp and OneStampThroughMask measure it, in seconds.
+// The plane's time per covered texel at 1024 x 1024 with stamps alternately at `left` and
+// `right`, as OneStamp and OneStampThroughMask measure it, in seconds: the median of several
+// batches, so that one disturbed batch on a shared machine does not move the ratios.
 double PerTexel(PaintBench& bench, float left, float right) {
-    double texels = 0.0;
     for (int index = 0; index < 1500; ++index)
         bench.brush->Paint({index % 2 == 0 ? left : right, 0.0f, 0.0f});
-    constexpr int kStamps = 2000;
-    const auto start = std::chrono::steady_clock::now();
-    for (int index = 0; index < kStamps; ++index) {
-        bench.brush->Paint({index % 2 == 0 ? left : right, 0.0f, 0.0f});
-        texels += bench.paintable->LastCommandTexelCount();
+    constexpr int kBatches = 7, kStamps = 1000;
+    std::vector<double> batches;
+    for (int batch = 0; batch < kBatches; ++batch) {
+        double texels = 0.0;
+        const auto start = std::chrono::steady_clock::now();
+        for (int index = 0; index < kStamps; ++index) {
+            bench.brush->Paint({index % 2 == 0 ? left : right, 0.0f, 0.0f});
+            texels += bench.paintable->LastCommandTexelCount();
+        }
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        batches.push_back(elapsed.count() / texels);
     }
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / texels;
+    std::nth_element(batches.begin(), batches.begin() + kBatches / 2, batches.end());
+    return batches[kBatches / 2];
 }
 
 // The plane stamp without a mask (OneStamp/1024): the yardstick.
