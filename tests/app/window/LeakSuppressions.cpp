@@ -17,3 +17,15 @@ extern "C" int dlclose(void* handle);
 extern "C" int dlclose(void* /*handle*/) {
     return 0;
 }
+
+// The leak checker's own record of dynamic thread-local storage is left off in the test program:
+// it follows each call of __tls_get_addr, and with the graphics driver's libraries (loaded while
+// a window opens) it has recorded a block at a bogus address that its scan at exit then read and
+// crashed on ("Tracer caught signal 11", a test that had passed failing), depending on the
+// program's layout. Without it, memory held only through such storage would be reported as
+// leaked, never hidden; the program's own thread-locals are static and still scanned.
+extern "C" const char* __asan_default_options();
+
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
