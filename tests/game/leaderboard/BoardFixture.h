@@ -32,7 +32,7 @@ struct LeagueSpec {
     int jump;
 };
 
-struct BoardSpec {
+struct BoardSetup {
     bool leagues = false;
     // Players "P0", "P1", ... with stored placements 1, 2, ...
     int players = 100;
@@ -54,7 +54,7 @@ inline std::string ShippedText(const std::string& relative) {
 // so every haptic the board asks for is played.
 class BoardProject {
 public:
-    explicit BoardProject(const BoardSpec& spec)
+    explicit BoardProject(const BoardSetup& setup)
         : project(R"({"prefab": "Leaderboard", "name": "LeaderboardCanvas"},
                      {"name": "Haptics", "components": [{"type": "HapticManager", "fields": {"maxTime": 0}}]})") {
         for (const char* file : {"prefabs/LeaderboardRow.json", "prefabs/LeaderboardStars.json"})
@@ -65,20 +65,20 @@ public:
         }
         std::string prefab = ShippedText("prefabs/Leaderboard.json");
         const std::string on = R"("isLeaguesActive": true)";
-        if (!spec.leagues) prefab.replace(prefab.find(on), on.size(), R"("isLeaguesActive": false)");
+        if (!setup.leagues) prefab.replace(prefab.find(on), on.size(), R"("isLeaguesActive": false)");
         const std::string strength = R"("opponentSection": "./OpponentSection")";
         prefab.replace(prefab.find(strength), strength.size(),
-                       strength + fmt::format(R"(, "jumpStrength": "{}")", spec.strength));
+                       strength + fmt::format(R"(, "jumpStrength": "{}")", setup.strength));
         project.assets.Write("prefabs/Leaderboard.json", prefab);
         std::string players;
-        for (int i = 0; i < spec.players; ++i)
+        for (int i = 0; i < setup.players; ++i)
             players += fmt::format(R"({}{{"name": "P{}", "placement": {}}})", i ? "," : "", i, i + 1);
         project.assets.Write("data/Leaderboard.json",
                              fmt::format(R"({{"type": "LeaderboardSO", "fields": {{"jumpNumber": {}, "numberOfPlayers": {},
                                  "players": [{}]}}}})",
-                                         spec.jump, spec.size, players));
+                                         setup.jump, setup.size, players));
         std::string leagues;
-        for (const LeagueSpec& league : spec.leagueList)
+        for (const LeagueSpec& league : setup.leagueList)
             leagues += fmt::format(R"({}{{"leagueName": "{}", "numberOfPlayers": {}, "jumpNumber": {}}})",
                                    leagues.empty() ? "" : ",", league.name, league.size, league.jump);
         project.assets.Write("data/Leagues.json",

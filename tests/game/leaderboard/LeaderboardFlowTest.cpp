@@ -16,7 +16,7 @@ namespace blush {
 namespace {
 
 using test::board::BoardProject;
-using test::board::BoardSpec;
+using test::board::BoardSetup;
 
 // The climb of one showing on the plain board (100 players, stored placements 1 to 100).
 struct ClimbCase {
@@ -37,10 +37,10 @@ class LeaderboardClimb : public ::testing::TestWithParam<ClimbCase> {};
 
 TEST_P(LeaderboardClimb, FollowsTheArithmeticAndStoresThePlaceBeforeAnyAnimation) {
     const ClimbCase& c = GetParam();
-    BoardSpec spec;
-    spec.jump = c.jump;
-    spec.strength = c.strength;
-    BoardProject board(spec);
+    BoardSetup setup;
+    setup.jump = c.jump;
+    setup.strength = c.strength;
+    BoardProject board(setup);
     if (c.stored >= 0) board.SetPref("playerPlacement", c.stored);
     board.Enter();
     board.Win(c.r);
@@ -92,10 +92,10 @@ class LeaderboardRows : public ::testing::TestWithParam<RowsCase> {};
 
 TEST_P(LeaderboardRows, CountDownFromTheTopRowAndKeepCountingWhereTheListWraps) {
     const RowsCase& c = GetParam();
-    BoardSpec spec;
-    spec.leagues = c.leagues;
-    spec.players = c.players;
-    BoardProject board(spec);
+    BoardSetup setup;
+    setup.leagues = c.leagues;
+    setup.players = c.players;
+    BoardProject board(setup);
     board.SetPref("playerPlacement", c.stored);
     board.SetPref("CurrentLeague", c.league);
     board.Enter();
@@ -123,9 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RowsCase>& param) { return param.param.name; });
 
 TEST(LeaderboardScroll, TheCardCountsWhileTheListScrollsByTheClimbOneHapticPerFallingUpdate) {
-    BoardSpec spec;
-    spec.jump = 60;  // several places in a frame at the start of the count
-    BoardProject board(spec);
+    BoardSetup setup;
+    setup.jump = 60;  // several places in a frame at the start of the count
+    BoardProject board(setup);
     board.SetPref("playerPlacement", 500);
     board.Enter();
     board.Win(0);  // 500 to 440
@@ -169,7 +169,7 @@ TEST(LeaderboardScroll, TheCardCountsWhileTheListScrollsByTheClimbOneHapticPerFa
 }
 
 TEST(LeaderboardScroll, ToTheTopTheCardRisesTwoPlacesAsTheLeadersSlideDown) {
-    BoardProject board(BoardSpec{});
+    BoardProject board(BoardSetup{});
     board.SetPref("playerPlacement", 12);
     board.Enter();
     board.Win(0);
@@ -199,7 +199,7 @@ TEST(LeaderboardScroll, ToTheTopTheCardRisesTwoPlacesAsTheLeadersSlideDown) {
 }
 
 TEST(LeaderboardScreen, RunsBeforeTheSuccessPanelAndTheContinueTapLeadsOn) {
-    BoardProject board(BoardSpec{});
+    BoardProject board(BoardSetup{});
     board.Enter();
     EXPECT_FALSE(board.Screen().background->ActiveSelf());
     EXPECT_FALSE(board.Continue().gameObject().ActiveSelf());
@@ -230,10 +230,10 @@ class LeaderboardLeagues : public ::testing::TestWithParam<LeagueCase> {};
 
 TEST_P(LeaderboardLeagues, TheTopAdvancesToTheNextLeaguesBottomAndWrapsAfterTheLast) {
     const LeagueCase& c = GetParam();
-    BoardSpec spec;
-    spec.leagues = true;
-    spec.players = 200;
-    BoardProject board(spec);
+    BoardSetup setup;
+    setup.leagues = true;
+    setup.players = 200;
+    BoardProject board(setup);
     board.SetPref("playerPlacement", 6);
     board.SetPref("CurrentLeague", c.storedLeague);
     board.Enter();
@@ -253,11 +253,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, LeaderboardLeagues,
                          [](const ::testing::TestParamInfo<LeagueCase>& param) { return param.param.name; });
 
 TEST(LeaderboardLeagues, TheLeaguesSizeAndClimbReplaceTheBoardsOwn) {
-    BoardSpec spec;
-    spec.leagues = true;
-    spec.players = 200;
-    spec.leagueList = {{"Bronze", 100, 10}, {"Silver", 50, 5}};
-    BoardProject board(spec);
+    BoardSetup setup;
+    setup.leagues = true;
+    setup.players = 200;
+    setup.leagueList = {{"Bronze", 100, 10}, {"Silver", 50, 5}};
+    BoardProject board(setup);
     board.SetPref("CurrentLeague", 1);
     board.Enter();
     board.Win(0);
@@ -266,10 +266,10 @@ TEST(LeaderboardLeagues, TheLeaguesSizeAndClimbReplaceTheBoardsOwn) {
 }
 
 TEST(LeaderboardLeagues, AClimbPastTheLimitMakesAtMostTheLimitsRows) {
-    BoardSpec spec;
-    spec.leagues = true;
-    spec.leagueList = {{"Bronze", 2'000'000'000, 2'000'000'000}};
-    BoardProject board(spec);
+    BoardSetup setup;
+    setup.leagues = true;
+    setup.leagueList = {{"Bronze", 2'000'000'000, 2'000'000'000}};
+    BoardProject board(setup);
     test::LogCapture capture(*board.project.engine);
     board.SetPref("playerPlacement", 1'000'000);
     board.Enter();
@@ -291,9 +291,9 @@ class LeaderboardDamage : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(LeaderboardDamage, NeverStopsTheWayToTheSuccessPanel) {
     const DamageCase& c = GetParam();
-    BoardSpec spec;
-    spec.players = c.players;
-    BoardProject board(spec);
+    BoardSetup setup;
+    setup.players = c.players;
+    BoardProject board(setup);
     board.SetPref("playerPlacement", c.stored);
     board.Enter();
     board.Win(0);
