@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,51 +26,21 @@ namespace {
 
 // The measurement as it was first written, kept as the reference: two scratch textures of the
 // source's size, a blit into the render texture, a read-back into the readable texture, its
-// texels taken out and averaged eight lanes at a time.
+// texels taken out and averaged.
 struct Measured {
     Color32 color;
     std::vector<Color32> texels;
 };
 
-Color32 LaneAverage(const std::vector<Color32>& pixels) {
-    constexpr bool kLittle = std::endian::native == std::endian::little;
-    constexpr unsigned kShiftR = kLittle ? 0 : 24, kShiftG = kLittle ? 8 : 16, kShiftB = kLittle ? 16 : 8;
-    constexpr std::uint32_t kAlphaBits = kLittle ? 0xFF000000u : 0x000000FFu;
-    constexpr std::size_t kLanes = 8;
-    constexpr std::size_t kBlock = std::size_t{1} << 16;
+// The integer average of the texels that are not hidden (alpha above 0), texel by texel.
+Color32 OpaqueAverage(const std::vector<Color32>& pixels) {
     std::uint64_t count = 0, sumR = 0, sumG = 0, sumB = 0;
-    const auto add = [&](const std::uint32_t* lanes, std::uint64_t& total) {
-        for (std::size_t lane = 0; lane < kLanes; ++lane) total += lanes[lane];
-    };
-    const Color32* texels = pixels.data();
-    const std::size_t whole = pixels.size() - pixels.size() % kLanes;
-    for (std::size_t start = 0; start < whole; start += kBlock) {
-        const std::size_t end = std::min(whole, start + kBlock);
-        std::uint32_t n[kLanes] = {}, r[kLanes] = {}, g[kLanes] = {}, b[kLanes] = {};
-        for (std::size_t i = start; i < end; i += kLanes) {
-            for (std::size_t lane = 0; lane < kLanes; ++lane) {
-                std::uint32_t word;
-                std::memcpy(&word, texels + i + lane, sizeof word);
-                const std::uint32_t opaque = static_cast<std::uint32_t>((word & kAlphaBits) != 0);
-                const std::uint32_t keep = 0u - opaque;
-                n[lane] += opaque;
-                r[lane] += (word >> kShiftR) & 0xFFu & keep;
-                g[lane] += (word >> kShiftG) & 0xFFu & keep;
-                b[lane] += (word >> kShiftB) & 0xFFu & keep;
-            }
-        }
-        add(n, count);
-        add(r, sumR);
-        add(g, sumG);
-        add(b, sumB);
-    }
-    for (std::size_t i = whole; i < pixels.size(); ++i) {
-        const Color32& texel = texels[i];
-        const std::uint32_t keep = texel.a != 0 ? 1u : 0u;
-        count += keep;
-        sumR += texel.r * keep;
-        sumG += texel.g * keep;
-        sumB += texel.b * keep;
+    for (const Color32& texel : pixels) {
+        if (texel.a == 0) continue;
+        ++count;
+        sumR += texel.r;
+        sumG += texel.g;
+        sumB += texel.b;
     }
     if (count == 0) return Color32{0, 0, 0, 0};
     return Color32{static_cast<std::uint8_t>(sumR / count), static_cast<std::uint8_t>(sumG / count),
@@ -91,7 +59,7 @@ Measured ReferenceMeasurement(const Texture& source) {
     readable->Apply();
     RenderTexture::SetActive(previous);
     Measured measured{{}, readable->GetPixels32()};
-    measured.color = LaneAverage(measured.texels);
+    measured.color = OpaqueAverage(measured.texels);
     return measured;
 }
 
