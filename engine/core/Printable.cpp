@@ -1,5 +1,6 @@
 #include "engine/core/Printable.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace blush {
@@ -43,6 +44,9 @@ void AppendEscaped(std::string& shown, unsigned char byte) {
 }  // namespace
 
 std::string PrintableText(std::string_view text) {
+    // Most texts, the log's own lines among them, are printable ASCII and come out as they are.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; }))
+        return std::string(text);
     std::string shown;
     shown.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
