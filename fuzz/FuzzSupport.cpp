@@ -1,22 +1,9 @@
 #include "fuzz/FuzzSupport.h"
 
-#include <cstdlib>
 #include <fstream>
-#include <stdexcept>
 #include <system_error>
 
 namespace blush::fuzz {
-
-TemporaryFolder::TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "blush-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-    _path = pattern;
-}
-
-TemporaryFolder::~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(_path, ignored);
-}
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/core/Engine.h"
+#include "tests/support/TempFolder.h"
 
 namespace blush::fuzz {
 
@@ -18,20 +19,9 @@ inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
 
-// A fresh folder under the system's temporary folder, removed with everything in it when this
-// goes.
-class TemporaryFolder {
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
+// A fresh folder under the system's temporary folder, removed with everything in it when it goes
+// (the tests' own).
+using TemporaryFolder = test::TempFolder;
 
 // A copy of the game's assets folder in a fresh temporary folder, made on first use and removed
 // when the process ends, so inputs can be written beside the real files they name.
